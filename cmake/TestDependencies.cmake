@@ -1,0 +1,32 @@
+# GoogleTest and Google Benchmark. The host uses Debian's packages; the
+# Windows build compiles them from Debian's sources (scripts/setup fetches
+# the benchmark sources; googletest ships its own).
+if(CMAKE_CROSSCOMPILING AND WIN32)
+  set(GOOGLETEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH "GoogleTest sources")
+  set(BENCHMARK_SOURCE_DIR "/usr/local/src/google-benchmark" CACHE PATH "Google Benchmark sources")
+
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+  add_subdirectory("${GOOGLETEST_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
+
+  if(EXISTS "${BENCHMARK_SOURCE_DIR}/CMakeLists.txt")
+    set(BENCHMARK_ENABLE_TESTING OFF CACHE BOOL "" FORCE)
+    set(BENCHMARK_ENABLE_GTEST_TESTS OFF CACHE BOOL "" FORCE)
+    set(BENCHMARK_ENABLE_INSTALL OFF CACHE BOOL "" FORCE)
+    set(BENCHMARK_ENABLE_WERROR OFF CACHE BOOL "" FORCE)
+    set(BENCHMARK_USE_BUNDLED_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory("${BENCHMARK_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/google-benchmark" EXCLUDE_FROM_ALL SYSTEM)
+    set(HAVE_BENCHMARK TRUE)
+  else()
+    message(STATUS "Google Benchmark sources not found in ${BENCHMARK_SOURCE_DIR}: no benchmarks (run scripts/setup)")
+    set(HAVE_BENCHMARK FALSE)
+  endif()
+  set(GTEST_MAIN_TARGET gtest_main)
+  set(GTEST_TARGET gtest)
+else()
+  find_package(GTest REQUIRED)
+  find_package(benchmark REQUIRED)
+  set(HAVE_BENCHMARK TRUE)
+  set(GTEST_MAIN_TARGET GTest::gtest_main)
+  set(GTEST_TARGET GTest::gtest)
+endif()

@@ -1,0 +1,105 @@
+#include "engine/cBinaryFileStream.h"
+
+#include <utility>
+
+#include "platform/Application.h"
+#include "platform/FileServices.h"
+#include "platform/RuntimeError.h"
+
+namespace errors = platform::errors;
+
+cBinaryFileStream::~cBinaryFileStream() {
+    try {
+        Dispose();
+    } catch (const platform::RuntimeError&) {
+        // A destructor cannot report; a failed close of a file opened for
+        // reading loses nothing, and the file number is free again either way.
+    }
+}
+
+void cBinaryFileStream::file(std::string sFile) {
+    Dispose();
+    fileName = std::move(sFile);
+
+    std::int32_t errorNumber = 0;
+    if (!FileExists(fileName, errorNumber)) {
+        platform::RaiseError(errorNumber, ErrorSource());
+    }
+
+    const std::int16_t number = platform::FreeFile();
+    if (number == 0) {
+        platform::RaiseRuntimeError(errors::TooManyFiles);
+    }
+    platform::OpenBinaryRead(number, fileName);
+    fileNumber = number;
+    try {
+        fileLength = platform::LengthOfFile(fileNumber);
+    } catch (...) {
+        Dispose();
+        throw;
+    }
+    position = 0;
+}
+
+std::int32_t cBinaryFileStream::Read(std::span<std::uint8_t> buffer, std::int32_t readSize) {
+    if (readSize < 1 || buffer.size() != static_cast<std::size_t>(readSize)) {
+        platform::RaiseRuntimeError(errors::InvalidArgument);
+    }
+    if (position + readSize < fileLength) {
+        ReadExactly(buffer);
+        position += readSize;
+        return readSize;
+    }
+
+    const std::int64_t remaining = fileLength - position;
+    if (remaining < 1) {
+        Dispose();
+        return 0;
+    }
+    // The last block: only its own bytes change; the rest of the buffer
+    // keeps the previous block, and the file stays open until the next Read.
+    const auto lastBlock = static_cast<std::int32_t>(remaining);
+    ReadExactly(buffer.first(static_cast<std::size_t>(lastBlock)));
+    position += lastBlock;
+    return lastBlock;
+}
+
+void cBinaryFileStream::Dispose() {
+    if (fileNumber != 0) {
+        const std::int16_t number = std::exchange(fileNumber, std::int16_t{0});
+        platform::CloseFile(number);
+    }
+}
+
+// Does `name` match a normal file? `errorNumber` receives 0 when it does,
+// 53 when nothing matches, or the number of the error the look-up raised.
+bool cBinaryFileStream::FileExists(const std::string& name, std::int32_t& errorNumber) const {
+    errorNumber = 0;
+    std::string match;
+    try {
+        match = platform::FindNormalFile(name);
+    } catch (const platform::RuntimeError& error) {
+        // The look-up's failure is the answer: its number is reported with
+        // this stream's own source by the caller.
+        errorNumber = error.Number();
+    }
+    if (errorNumber != 0) {
+        return false;
+    }
+    if (match.empty()) {
+        errorNumber = errors::FileNotFound;
+        return false;
+    }
+    return true;
+}
+
+std::string cBinaryFileStream::ErrorSource() const { return platform::ExecutableName() + ".File"; }
+
+// Fills `destination` from the file's read point. A file that ends early
+// has shrunk since its length was taken; handing out the stale bytes left in
+// the buffer as data would give a wrong checksum, so that is an error.
+void cBinaryFileStream::ReadExactly(std::span<std::uint8_t> destination) {
+    if (platform::ReadFromFile(fileNumber, destination) != destination.size()) {
+        platform::RaiseRuntimeError(errors::InputPastEndOfFile);
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Reads one file from its first byte to its last in blocks whose size the
+// caller chooses, counts what it has handed out, and closes the file by
+// itself when a read finds nothing left.
+//
+// Lengths and positions are 64-bit: files of 2 GiB and more are read in
+// full and Length reports their true size.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+class cBinaryFileStream {
+public:
+    cBinaryFileStream() = default;
+    // Closes the file if it is still open.
+    ~cBinaryFileStream();
+    cBinaryFileStream(const cBinaryFileStream&) = delete;
+    cBinaryFileStream& operator=(const cBinaryFileStream&) = delete;
+
+    // The name last assigned; empty until the first assignment.
+    const std::string& file() const { return fileName; }
+    // Closes what is open, then opens `sFile` for binary reading from its
+    // first byte. A name that matches no normal file raises error 53 (or the
+    // look-up's own error) with the source "<executable name>.File"; a
+    // failing open raises the platform's error unchanged.
+    void file(std::string sFile);
+
+    // The file's size in bytes, taken at open; still answers after the file
+    // was closed; 0 for a stream that never opened a file.
+    std::int64_t Length() const { return fileLength; }
+
+    // Places the next block at the front of `buffer` and answers how many
+    // bytes it placed (1 to readSize); answers 0, closing the file, once
+    // nothing is left. `buffer` must hold exactly `readSize` elements and
+    // `readSize` must be at least 1 (error 5 otherwise). Elements past the
+    // bytes placed keep what they held. A file that delivers fewer bytes
+    // than its length at open promised (it shrank) raises error 62.
+    std::int32_t Read(std::span<std::uint8_t> buffer, std::int32_t readSize);
+
+    // Closes the file if one is open; harmless when none is.
+    void Dispose();
+
+private:
+    bool FileExists(const std::string& name, std::int32_t& errorNumber) const;
+    std::string ErrorSource() const;
+    void ReadExactly(std::span<std::uint8_t> destination);
+
+    std::string fileName;
+    std::int16_t fileNumber = 0;
+    std::int64_t fileLength = 0;
+    std::int64_t position = 0;
+};

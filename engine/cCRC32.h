@@ -1,0 +1,34 @@
+#pragma once
+// The standard CRC-32: reflected polynomial 0xEDB88320, register preset to
+// 0xFFFFFFFF, result inverted. Results are the 32 result bits in a signed
+// 32-bit integer (0xCBF43926 is -873,187,034).
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+class cBinaryFileStream;
+
+class cCRC32 {
+public:
+    // Builds this object's own look-up table.
+    cCRC32();
+
+    // The checksum of every byte of `buffer`; 0 for an empty buffer.
+    std::int32_t GetByteArrayCrc32(std::span<const std::uint8_t> buffer) const;
+
+    // The checksum of every byte `stream` yields from where it stands to its
+    // end, read in 8,192-byte blocks. The stream closes its file at the end;
+    // a stream with no file yields 0. Errors of the stream pass unchanged.
+    std::int32_t GetFileCrc32(cBinaryFileStream& stream) const;
+
+    // Entry `index` (0 to 255) of the look-up table.
+    std::uint32_t TableEntry(std::uint8_t index) const { return crcTable[index]; }
+
+    static constexpr std::int32_t kBlockSize = 8192;
+
+private:
+    std::uint32_t Update(std::uint32_t crc, std::span<const std::uint8_t> bytes) const;
+
+    std::array<std::uint32_t, 256> crcTable;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// What each operating system provides to the file services. Implemented in
+// win32/ and posix/; used only by FileServices.cpp.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace platform::native {
+
+using FileHandle = std::intptr_t;
+
+// See FindNormalFile; `pattern` is not empty.
+std::string FindNormalFile(const std::string& pattern);
+
+FileHandle OpenForSequentialRead(const std::string& path);
+std::int64_t FileLength(FileHandle file);
+std::size_t ReadInto(FileHandle file, std::span<std::uint8_t> buffer);
+void Close(FileHandle file);
+
+}  // namespace platform::native

@@ -1,0 +1,83 @@
+#include "platform/NativeFile.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/OsError.h"
+#include "platform/win32/TextConversion.h"
+
+namespace platform::native {
+namespace {
+
+constexpr DWORD kNotNormal = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
+                             FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
+
+HANDLE ToHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+
+}  // namespace
+
+std::string FindNormalFile(const std::string& pattern) {
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search = FindFirstFileW(ToUtf16(pattern).c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) {
+            return {};
+        }
+        RaiseOsError(error);
+    }
+    std::string found;
+    do {
+        if ((entry.dwFileAttributes & kNotNormal) == 0) {
+            found = FromUtf16(entry.cFileName);
+            break;
+        }
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    return found;
+}
+
+FileHandle OpenForSequentialRead(const std::string& path) {
+    const HANDLE file =
+        CreateFileW(ToUtf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        RaiseLastOsError();
+    }
+    return reinterpret_cast<FileHandle>(file);
+}
+
+std::int64_t FileLength(FileHandle file) {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(ToHandle(file), &size)) {
+        RaiseLastOsError();
+    }
+    return size.QuadPart;
+}
+
+std::size_t ReadInto(FileHandle file, std::span<std::uint8_t> buffer) {
+    // ReadFile takes at most a DWORD per call; large buffers go in pieces.
+    constexpr std::size_t kMaxChunk = 1u << 30;
+    std::size_t filled = 0;
+    while (filled < buffer.size()) {
+        const DWORD wanted = static_cast<DWORD>(std::min(buffer.size() - filled, kMaxChunk));
+        DWORD got = 0;
+        if (!ReadFile(ToHandle(file), buffer.data() + filled, wanted, &got, nullptr)) {
+            RaiseLastOsError();
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += got;
+    }
+    return filled;
+}
+
+void Close(FileHandle file) {
+    if (!CloseHandle(ToHandle(file))) {
+        RaiseLastOsError();
+    }
+}
+
+}  // namespace platform::native

@@ -1,0 +1,61 @@
+#include "platform/OsError.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+
+#include "platform/RuntimeError.h"
+
+namespace platform {
+namespace {
+
+struct Mapping {
+    DWORD osCode;
+    std::int32_t runtimeNumber;
+};
+
+constexpr std::array kMappings{
+    Mapping{ERROR_FILE_NOT_FOUND, errors::FileNotFound},
+    Mapping{ERROR_PATH_NOT_FOUND, errors::PathNotFound},
+    Mapping{ERROR_DIRECTORY, errors::PathNotFound},
+    Mapping{ERROR_TOO_MANY_OPEN_FILES, errors::TooManyFiles},
+    Mapping{ERROR_ACCESS_DENIED, errors::PermissionDenied},
+    Mapping{ERROR_SHARING_VIOLATION, errors::PermissionDenied},
+    Mapping{ERROR_LOCK_VIOLATION, errors::PermissionDenied},
+    Mapping{ERROR_WRITE_PROTECT, errors::PermissionDenied},
+    Mapping{ERROR_INVALID_HANDLE, errors::BadFileNameOrNumber},
+    Mapping{ERROR_INVALID_NAME, errors::BadFileNameOrNumber},
+    Mapping{ERROR_BAD_PATHNAME, errors::BadFileNameOrNumber},
+    Mapping{ERROR_FILENAME_EXCED_RANGE, errors::BadFileNameOrNumber},
+    Mapping{ERROR_NOT_ENOUGH_MEMORY, errors::OutOfMemory},
+    Mapping{ERROR_OUTOFMEMORY, errors::OutOfMemory},
+    Mapping{ERROR_INVALID_DRIVE, errors::DeviceUnavailable},
+    Mapping{ERROR_BAD_UNIT, errors::DeviceUnavailable},
+    Mapping{ERROR_DEV_NOT_EXIST, errors::DeviceUnavailable},
+    Mapping{ERROR_BAD_NETPATH, errors::DeviceUnavailable},
+    Mapping{ERROR_BAD_NET_NAME, errors::DeviceUnavailable},
+    Mapping{ERROR_NOT_READY, errors::DiskNotReady},
+    Mapping{ERROR_HANDLE_EOF, errors::InputPastEndOfFile},
+    Mapping{ERROR_HANDLE_DISK_FULL, errors::DiskFull},
+    Mapping{ERROR_DISK_FULL, errors::DiskFull},
+    Mapping{ERROR_CRC, errors::DeviceIoError},
+    Mapping{ERROR_READ_FAULT, errors::DeviceIoError},
+    Mapping{ERROR_GEN_FAILURE, errors::DeviceIoError},
+    Mapping{ERROR_IO_DEVICE, errors::DeviceIoError},
+    Mapping{ERROR_FILE_EXISTS, errors::FileAlreadyExists},
+    Mapping{ERROR_ALREADY_EXISTS, errors::FileAlreadyExists},
+    Mapping{ERROR_INVALID_PARAMETER, errors::InvalidArgument},
+};
+
+}  // namespace
+
+std::int32_t RuntimeNumberForOsError(unsigned long osCode) {
+    const auto found = std::find_if(kMappings.begin(), kMappings.end(),
+                                    [osCode](const Mapping& m) { return m.osCode == osCode; });
+    return found != kMappings.end() ? found->runtimeNumber : errors::PathFileAccessError;
+}
+
+void RaiseLastOsError() { RaiseOsError(GetLastError()); }
+
+}  // namespace platform
