@@ -93,7 +93,9 @@ bool cBinaryFileStream::FileExists(const std::string& name, std::int32_t& errorN
     return true;
 }
 
-std::string cBinaryFileStream::ErrorSource() const { return platform::ExecutableName() + ".File"; }
+std::string cBinaryFileStream::ErrorSource() const {
+    return platform::ExecutableName() + ".File";
+}
 
 // Fills `destination` from the file's read point. A file that ends early
 // has shrunk since its length was taken; handing out the stale bytes left in

@@ -8,7 +8,9 @@ constexpr std::uint32_t kPolynomial = 0xEDB88320u;
 constexpr std::uint32_t kPreset = 0xFFFFFFFFu;
 
 // The CRC value holds the 32 result bits in a signed integer.
-std::int32_t ToCrcValue(std::uint32_t bits) { return static_cast<std::int32_t>(bits); }
+std::int32_t ToCrcValue(std::uint32_t bits) {
+    return static_cast<std::int32_t>(bits);
+}
 
 }  // namespace
 

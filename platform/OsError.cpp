@@ -4,6 +4,8 @@
 
 namespace platform {
 
-void RaiseOsError(unsigned long osCode) { RaiseRuntimeError(RuntimeNumberForOsError(osCode)); }
+void RaiseOsError(unsigned long osCode) {
+    RaiseRuntimeError(RuntimeNumberForOsError(osCode));
+}
 
 }  // namespace platform

@@ -20,6 +20,8 @@ bool QueryCounterFrequency(std::int64_t* ticksPerSecond) {
     return ActiveSource().frequency(ticksPerSecond);
 }
 
-bool QueryCounterReading(std::int64_t* ticks) { return ActiveSource().reading(ticks); }
+bool QueryCounterReading(std::int64_t* ticks) {
+    return ActiveSource().reading(ticks);
+}
 
 }  // namespace platform

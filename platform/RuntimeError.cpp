@@ -51,8 +51,9 @@ constexpr std::string_view kUnknownError = "Application-defined or object-define
 }  // namespace
 
 std::string_view StandardDescription(std::int32_t number) {
-    const auto found = std::find_if(kStandardErrors.begin(), kStandardErrors.end(),
-                                    [number](const StandardError& e) { return e.number == number; });
+    const auto found =
+        std::find_if(kStandardErrors.begin(), kStandardErrors.end(),
+                     [number](const StandardError& e) { return e.number == number; });
     return found != kStandardErrors.end() ? found->description : kUnknownError;
 }
 
@@ -63,7 +64,9 @@ RuntimeError::RuntimeError(std::int32_t number, std::string source, std::string 
       source_(std::move(source)),
       description_(what()) {}
 
-void RaiseRuntimeError(std::int32_t number) { throw RuntimeError(number, ExecutableName()); }
+void RaiseRuntimeError(std::int32_t number) {
+    throw RuntimeError(number, ExecutableName());
+}
 
 void RaiseError(std::int32_t number, std::string source, std::string description) {
     throw RuntimeError(number, std::move(source), std::move(description));

@@ -44,7 +44,9 @@ std::string ToFnmatchPattern(const std::string& name) {
     return pattern;
 }
 
-bool IsNormalFileName(const std::string& name) { return !name.empty() && name.front() != '.'; }
+bool IsNormalFileName(const std::string& name) {
+    return !name.empty() && name.front() != '.';
+}
 
 bool IsRegularFile(int directory, const char* name) {
     struct stat info {};
@@ -136,8 +138,8 @@ std::int64_t FileLength(FileHandle file) {
 std::size_t ReadInto(FileHandle file, std::span<std::uint8_t> buffer) {
     std::size_t filled = 0;
     while (filled < buffer.size()) {
-        const ssize_t got = ::read(static_cast<int>(file), buffer.data() + filled,
-                                   buffer.size() - filled);
+        const ssize_t got =
+            ::read(static_cast<int>(file), buffer.data() + filled, buffer.size() - filled);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;

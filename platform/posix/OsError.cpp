@@ -48,6 +48,8 @@ std::int32_t RuntimeNumberForOsError(unsigned long osCode) {
     return found != kMappings.end() ? found->runtimeNumber : errors::PathFileAccessError;
 }
 
-void RaiseLastOsError() { RaiseOsError(static_cast<unsigned long>(errno)); }
+void RaiseLastOsError() {
+    RaiseOsError(static_cast<unsigned long>(errno));
+}
 
 }  // namespace platform

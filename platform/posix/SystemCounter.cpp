@@ -28,6 +28,8 @@ bool Reading(std::int64_t* ticks) {
 
 }  // namespace
 
-CounterSource SystemCounter() { return {&Frequency, &Reading}; }
+CounterSource SystemCounter() {
+    return {&Frequency, &Reading};
+}
 
 }  // namespace platform

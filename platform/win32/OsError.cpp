@@ -56,6 +56,8 @@ std::int32_t RuntimeNumberForOsError(unsigned long osCode) {
     return found != kMappings.end() ? found->runtimeNumber : errors::PathFileAccessError;
 }
 
-void RaiseLastOsError() { RaiseOsError(GetLastError()); }
+void RaiseLastOsError() {
+    RaiseOsError(GetLastError());
+}
 
 }  // namespace platform

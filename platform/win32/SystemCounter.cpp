@@ -21,6 +21,8 @@ bool Reading(std::int64_t* ticks) {
 
 }  // namespace
 
-CounterSource SystemCounter() { return {&Frequency, &Reading}; }
+CounterSource SystemCounter() {
+    return {&Frequency, &Reading};
+}
 
 }  // namespace platform

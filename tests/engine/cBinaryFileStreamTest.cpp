@@ -38,7 +38,9 @@ RuntimeError ExpectRuntimeError(Action action) {
     return RuntimeError(0, "");
 }
 
-std::string StreamSource() { return platform::ExecutableName() + ".File"; }
+std::string StreamSource() {
+    return platform::ExecutableName() + ".File";
+}
 
 struct ReadCase {
     std::size_t fileSize;
@@ -197,8 +199,7 @@ TEST(cBinaryFileStream, BufferThatDoesNotMatchReadSizeRaisesInvalidArgument) {
     stream.file(dir.Write("data.bin", RandomBytes(10, 1)));
     std::vector<std::uint8_t> buffer(16);
     EXPECT_EQ(ExpectRuntimeError([&] { stream.Read(buffer, 32); }).Number(), 5);
-    EXPECT_EQ(ExpectRuntimeError([&] { stream.Read(std::span(buffer).first(0), 0); }).Number(),
-              5);
+    EXPECT_EQ(ExpectRuntimeError([&] { stream.Read(std::span(buffer).first(0), 0); }).Number(), 5);
     EXPECT_EQ(stream.Read(buffer, 16), 10);
 }
 
@@ -240,15 +241,15 @@ TEST(cBinaryFileStream, OthersMayReadButNotWriteTheOpenFile) {
     EXPECT_NE(reader, INVALID_HANDLE_VALUE);
     CloseHandle(reader);
 
-    const HANDLE writer = CreateFileW(wide.c_str(), GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      0, nullptr);
+    const HANDLE writer =
+        CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
     EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
 
     stream.Dispose();
-    const HANDLE afterClose = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                          0, nullptr);
+    const HANDLE afterClose =
+        CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(afterClose, INVALID_HANDLE_VALUE);
     CloseHandle(afterClose);
 }

@@ -20,11 +20,16 @@ TEST(RuntimeError, EmptyDescriptionTakesTheStandardText) {
         std::int32_t number;
         const char* description;
     } cases[] = {
-        {5, "Invalid procedure call or argument"}, {52, "Bad file name or number"},
-        {53, "File not found"},                    {62, "Input past end of file"},
-        {67, "Too many files"},                    {68, "Device unavailable"},
-        {70, "Permission denied"},                 {71, "Disk not ready"},
-        {75, "Path/File access error"},            {76, "Path not found"},
+        {5, "Invalid procedure call or argument"},
+        {52, "Bad file name or number"},
+        {53, "File not found"},
+        {62, "Input past end of file"},
+        {67, "Too many files"},
+        {68, "Device unavailable"},
+        {70, "Permission denied"},
+        {71, "Disk not ready"},
+        {75, "Path/File access error"},
+        {76, "Path not found"},
         {9999, "Application-defined or object-defined error"},
     };
     for (const auto& c : cases) {
@@ -61,19 +66,18 @@ TEST(OsError, SystemCodesMapToRuntimeNumbers) {
         unsigned long code;
         std::int32_t number;
     } cases[] = {
-        {ERROR_FILE_NOT_FOUND, 53},  {ERROR_PATH_NOT_FOUND, 76},      {ERROR_ACCESS_DENIED, 70},
-        {ERROR_SHARING_VIOLATION, 70}, {ERROR_INVALID_HANDLE, 52},    {ERROR_INVALID_NAME, 52},
-        {ERROR_TOO_MANY_OPEN_FILES, 67}, {ERROR_NOT_READY, 71},       {ERROR_INVALID_DRIVE, 68},
-        {ERROR_HANDLE_EOF, 62},      {ERROR_INVALID_PARAMETER, 5},    {ERROR_CANCELLED, 75},
+        {ERROR_FILE_NOT_FOUND, 53},      {ERROR_PATH_NOT_FOUND, 76},   {ERROR_ACCESS_DENIED, 70},
+        {ERROR_SHARING_VIOLATION, 70},   {ERROR_INVALID_HANDLE, 52},   {ERROR_INVALID_NAME, 52},
+        {ERROR_TOO_MANY_OPEN_FILES, 67}, {ERROR_NOT_READY, 71},        {ERROR_INVALID_DRIVE, 68},
+        {ERROR_HANDLE_EOF, 62},          {ERROR_INVALID_PARAMETER, 5}, {ERROR_CANCELLED, 75},
     };
 #else
     const struct {
         unsigned long code;
         std::int32_t number;
     } cases[] = {
-        {ENOENT, 53}, {ENOTDIR, 76}, {EACCES, 70}, {EPERM, 70},       {EBADF, 52},
-        {EMFILE, 67}, {ENXIO, 68},   {EIO, 57},    {ENOMEDIUM, 71},   {EINVAL, 5},
-        {EISDIR, 75}, {ECANCELED, 75},
+        {ENOENT, 53}, {ENOTDIR, 76}, {EACCES, 70},    {EPERM, 70}, {EBADF, 52},  {EMFILE, 67},
+        {ENXIO, 68},  {EIO, 57},     {ENOMEDIUM, 71}, {EINVAL, 5}, {EISDIR, 75}, {ECANCELED, 75},
     };
 #endif
     for (const auto& c : cases) {

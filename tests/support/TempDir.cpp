@@ -88,6 +88,8 @@ Bytes RandomBytes(std::size_t count, std::uint32_t seed) {
     return bytes;
 }
 
-Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes BytesOf(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
 
 }  // namespace testing_support
