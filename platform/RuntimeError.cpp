@@ -23,6 +23,7 @@ constexpr std::array kStandardErrors{
     StandardError{9, "Subscript out of range"},
     StandardError{11, "Division by zero"},
     StandardError{13, "Type mismatch"},
+    StandardError{51, "Internal error"},
     StandardError{52, "Bad file name or number"},
     StandardError{53, "File not found"},
     StandardError{54, "Bad file mode"},

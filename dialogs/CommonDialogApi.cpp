@@ -1,0 +1,14 @@
+#include "dialogs/CommonDialogApi.h"
+
+namespace dialogs {
+
+CommonDialogApi SystemCommonDialogs() {
+    return {&::GetOpenFileNameA, &::GetSaveFileNameA, &::GetFileTitleA, &::CommDlgExtendedError};
+}
+
+CommonDialogApi& CommonDialogs() {
+    static CommonDialogApi active = SystemCommonDialogs();
+    return active;
+}
+
+}  // namespace dialogs

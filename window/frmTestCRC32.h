@@ -1,0 +1,40 @@
+#pragma once
+// The checker window: pick a file, see its size, CRC-32 and version, copy
+// the details, follow the web link. Its four text boxes are the whole state
+// of a check; the handlers catch nothing, and the form presents any error
+// that reaches the top of an event.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Date.h"
+#include "platform/win32/forms/Form.h"
+
+class frmTestCRC32 {
+public:
+    // Creates the window from its design, wires its events and raises its
+    // load event. The window stays hidden until Show.
+    frmTestCRC32();
+
+    void Show() { form_.Show(); }
+    platform::forms::Form& Form() { return form_; }
+
+    // Event handlers.
+    void Form_Load();
+    void cmdPick_Click();
+    void cmdHash_Click();
+    void cmdCopy_Click();
+    void lblWebLink_Click();
+
+    // Checks the file named in txtFileName: size, CRC-32, then version.
+    void crcCheck();
+    // Reads the "FileVersion" string of the file's version resource into
+    // txtVersion; hands back the file's date, the version and the first
+    // translation value (zero date, empty text and 0 without version
+    // information).
+    void GetFileInfo(const std::string& strFile, platform::Date& filDate, std::string& filVersion,
+                     std::int32_t& filLanguage);
+
+private:
+    platform::forms::Form form_;
+};
