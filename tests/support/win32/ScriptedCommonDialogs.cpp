@@ -1,0 +1,72 @@
+#include "tests/support/win32/ScriptedCommonDialogs.h"
+
+#include <cstring>
+
+namespace testing_support {
+namespace {
+
+std::string CopyFilterList(const char* list) {
+    if (list == nullptr) {
+        return {};
+    }
+    std::size_t length = 0;
+    while (list[length] != '\0' || list[length + 1] != '\0') {
+        ++length;
+    }
+    return std::string(list, length + 2);
+}
+
+std::optional<std::string> CopyText(const char* text) {
+    return text ? std::optional<std::string>(text) : std::nullopt;
+}
+
+BOOL Record(LPOPENFILENAMEA record, bool save) {
+    RecordedFileDialog call;
+    call.save = save;
+    call.record = *record;
+    call.filterList = CopyFilterList(record->lpstrFilter);
+    call.fileBuffer.assign(record->lpstrFile, record->nMaxFile);
+    call.titleBuffer.assign(record->lpstrFileTitle, record->nMaxFileTitle);
+    call.initialDir = CopyText(record->lpstrInitialDir);
+    call.title = CopyText(record->lpstrTitle);
+    call.defaultExt = CopyText(record->lpstrDefExt);
+    ScriptedCommonDialogs::calls.push_back(call);
+    if (ScriptedCommonDialogs::respond) {
+        ScriptedCommonDialogs::respond(*record);
+    }
+    return ScriptedCommonDialogs::answer;
+}
+
+BOOL WINAPI ScriptedOpen(LPOPENFILENAMEA record) {
+    return Record(record, false);
+}
+BOOL WINAPI ScriptedSave(LPOPENFILENAMEA record) {
+    return Record(record, true);
+}
+DWORD WINAPI ScriptedExtendedError() {
+    ++ScriptedCommonDialogs::extendedErrorCalls;
+    return ScriptedCommonDialogs::extendedError;
+}
+
+}  // namespace
+
+ScriptedCommonDialogs::ScriptedCommonDialogs() : previous_(dialogs::CommonDialogs()) {
+    answer = 1;
+    respond = nullptr;
+    extendedError = 0;
+    extendedErrorCalls = 0;
+    calls.clear();
+    dialogs::CommonDialogs().GetOpenFileNameA = &ScriptedOpen;
+    dialogs::CommonDialogs().GetSaveFileNameA = &ScriptedSave;
+    dialogs::CommonDialogs().CommDlgExtendedError = &ScriptedExtendedError;
+}
+
+ScriptedCommonDialogs::~ScriptedCommonDialogs() {
+    dialogs::CommonDialogs() = previous_;
+}
+
+void ScriptedCommonDialogs::Fill(char* buffer, const std::string& text) {
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+}
+
+}  // namespace testing_support

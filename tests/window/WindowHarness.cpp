@@ -1,0 +1,74 @@
+#include "tests/window/WindowHarness.h"
+
+namespace testing_support {
+namespace {
+
+void RecordError(const platform::RuntimeError& error) {
+    WindowTest::presented.push_back(error);
+}
+
+std::uint32_t RecordLaunch(const std::string& commandLine, std::int32_t windowStyle) {
+    WindowTest::launched.push_back({commandLine, windowStyle});
+    return 4242;
+}
+
+}  // namespace
+
+WindowTest::WindowTest()
+    : previousPresenter_(platform::SetErrorPresenter(&RecordError)),
+      previousLauncher_(platform::SetShellLauncher(&RecordLaunch)) {
+    presented.clear();
+    launched.clear();
+    window = std::make_unique<frmTestCRC32>();
+    window->Show();
+    Pump();
+}
+
+WindowTest::~WindowTest() {
+    window.reset();
+    platform::SetErrorPresenter(previousPresenter_);
+    platform::SetShellLauncher(previousLauncher_);
+}
+
+void WindowTest::Click(const char* control) {
+    SendMessageW(Form().Control(control), BM_CLICK, 0, 0);
+    Pump();
+}
+
+void WindowTest::ClickLabel(const char* control) {
+    const HWND label = Form().Control(control);
+    SendMessageW(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    SendMessageW(label, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    Pump();
+}
+
+void WindowTest::PressKey(WPARAM key, bool shift) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    PostMessageW(GetFocus(), WM_KEYDOWN, key, 1);
+    if (key == VK_SPACE) {
+        PostMessageW(GetFocus(), WM_KEYUP, key, 0xC0000001);
+    }
+    Pump();
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+}
+
+void WindowTest::PressAltKey(char letter) {
+    constexpr LPARAM kAltDown = 1 | (1 << 29);
+    PostMessageW(GetFocus(), WM_SYSKEYDOWN, static_cast<WPARAM>(letter), kAltDown);
+    PostMessageW(GetFocus(), WM_SYSCHAR, static_cast<WPARAM>(letter - 'A' + 'a'), kAltDown);
+    Pump();
+}
+
+std::string WindowTest::Focused() {
+    return std::string(Form().NameOf(GetFocus()));
+}
+
+std::vector<std::string> WindowTest::Boxes() {
+    return {Text("txtFileSize"), Text("txtCRC32"), Text("txtVersion")};
+}
+
+}  // namespace testing_support

@@ -1,0 +1,55 @@
+#pragma once
+// The checker window under test: created in-process, shown, with the error
+// presenter and the shell launcher replaced by recorders.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/RuntimeError.h"
+#include "platform/win32/ErrorPresenter.h"
+#include "platform/win32/Shell.h"
+#include "window/frmTestCRC32.h"
+
+namespace testing_support {
+
+struct LaunchedCommand {
+    std::string commandLine;
+    std::int32_t windowStyle;
+};
+
+class WindowTest : public ::testing::Test {
+public:
+    // What the recorders saw during the current test.
+    static inline std::vector<platform::RuntimeError> presented;
+    static inline std::vector<LaunchedCommand> launched;
+
+protected:
+    WindowTest();
+    ~WindowTest() override;
+
+    platform::forms::Form& Form() { return window->Form(); }
+    std::string Text(const char* control) { return Form().Text(control); }
+    void SetText(const char* control, const std::string& text) { Form().SetText(control, text); }
+    // Clicks a push button as the mouse would and lets the events run.
+    void Click(const char* control);
+    // Clicks a label with the mouse.
+    void ClickLabel(const char* control);
+    // Posts a key press to the focused control and lets it run.
+    void PressKey(WPARAM key, bool shift = false);
+    void PressAltKey(char letter);
+    std::string Focused();
+    void Pump() { Form().PumpMessages(); }
+
+    // The four result boxes, for comparing before and after.
+    std::vector<std::string> Boxes();
+
+    std::unique_ptr<frmTestCRC32> window;
+
+private:
+    platform::ErrorPresenter previousPresenter_;
+    platform::ShellLauncher previousLauncher_;
+};
+
+}  // namespace testing_support
