@@ -18,11 +18,6 @@ namespace {
 using namespace testing_support;
 using namespace std::string_literals;
 
-std::string FixturePath(const std::string& name) {
-    return (std::filesystem::path(PathFromUtf8(platform::ExecutablePath())).parent_path() / name)
-        .string();
-}
-
 std::string HexOf(std::uint32_t value) {
     char text[9];
     std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(value));

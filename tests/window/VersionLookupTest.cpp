@@ -14,11 +14,6 @@ namespace {
 
 using namespace testing_support;
 
-std::string FixturePath(const std::string& name) {
-    return (std::filesystem::path(PathFromUtf8(platform::ExecutablePath())).parent_path() / name)
-        .string();
-}
-
 std::string Digits300() {
     std::string digits;
     for (int i = 1; i <= 300; ++i) {

@@ -1,5 +1,10 @@
 #include "tests/window/WindowHarness.h"
 
+#include <filesystem>
+
+#include "platform/Application.h"
+#include "tests/support/TempDir.h"
+
 namespace testing_support {
 namespace {
 
@@ -13,6 +18,12 @@ std::uint32_t RecordLaunch(const std::string& commandLine, std::int32_t windowSt
 }
 
 }  // namespace
+
+std::string FixturePath(const std::string& name) {
+    const auto directory = PathFromUtf8(platform::ExecutablePath()).parent_path();
+    const auto text = (directory / name).u8string();
+    return std::string(text.begin(), text.end());
+}
 
 WindowTest::WindowTest()
     : previousPresenter_(platform::SetErrorPresenter(&RecordError)),

@@ -19,6 +19,9 @@ struct LaunchedCommand {
     std::int32_t windowStyle;
 };
 
+// The path of a version fixture program, built beside the test program.
+std::string FixturePath(const std::string& name);
+
 class WindowTest : public ::testing::Test {
 public:
     // What the recorders saw during the current test.
