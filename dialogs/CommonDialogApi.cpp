@@ -3,7 +3,8 @@
 namespace dialogs {
 
 CommonDialogApi SystemCommonDialogs() {
-    return {&::GetOpenFileNameA, &::GetSaveFileNameA, &::GetFileTitleA, &::CommDlgExtendedError};
+    return {&::GetOpenFileNameA, &::GetSaveFileNameA, &::GetFileTitleA, &::CommDlgExtendedError,
+            &::ChooseColorA,     &::ChooseFontA,      &::PrintDlgA,     &::PageSetupDlgA};
 }
 
 CommonDialogApi& CommonDialogs() {

@@ -14,6 +14,10 @@ struct CommonDialogApi {
     BOOL(WINAPI* GetSaveFileNameA)(LPOPENFILENAMEA record);
     short(WINAPI* GetFileTitleA)(LPCSTR path, LPSTR buffer, WORD size);
     DWORD(WINAPI* CommDlgExtendedError)();
+    BOOL(WINAPI* ChooseColorA)(LPCHOOSECOLORA record);
+    BOOL(WINAPI* ChooseFontA)(LPCHOOSEFONTA record);
+    BOOL(WINAPI* PrintDlgA)(LPPRINTDLGA record);
+    BOOL(WINAPI* PageSetupDlgA)(LPPAGESETUPDLGA record);
 };
 
 // The library's own functions.

@@ -10,8 +10,14 @@
 // converted to the system's ANSI code page and back (UTF-8 under the
 // program's manifest, where every name round-trips).
 
+#include <windows.h>
+
+#include <array>
 #include <cstdint>
 #include <string>
+
+#include "platform/FontObject.h"
+#include "platform/PrinterObject.h"
 
 class cCommonDialog {
 public:
@@ -41,6 +47,65 @@ public:
         bool OverWritePrompt = true;
     };
 
+    struct ChooseColorArgs {
+        std::int32_t Color = 0;  // in: selected at start; out: the choice, or -1
+        bool AnyColor = true;
+        bool FullOpen = false;
+        bool DisableFullOpen = false;
+        std::intptr_t Owner = kNoOwner;
+        std::int32_t flags = 0;  // accepted; has no effect
+    };
+    struct ChooseFontArgs {
+        platform::FontObject& CurFont;       // the font shown; receives the choice
+        std::intptr_t PrinterDC = kNoOwner;  // -1: decided from flags; written back
+        std::intptr_t Owner = kNoOwner;
+        std::int32_t Color = 0;  // text colour; nonzero adds the effects
+        std::int32_t MinSize = 0;
+        std::int32_t MaxSize = 0;
+        std::int32_t flags = 0;  // CF_ bits in; written back
+    };
+    // The device context returned in `hdc` belongs to the caller, who
+    // deletes it (DeleteDC) when done; the class frees the dialog's
+    // device-mode and device-names blocks itself.
+    struct PrintDlgArgs {
+        std::intptr_t hdc = 0;        // out: the chosen printer's device context
+        std::int32_t PrintRange = 0;  // 1 pages, 2 selection, else all
+        bool DisablePageNumbers = false;
+        std::int32_t FromPage = 1;
+        std::int32_t ToPage = -1;
+        bool DisableSelection = false;
+        std::int16_t Copies = 0;  // out
+        bool ShowPrintToFile = false;
+        bool DisablePrintToFile = true;
+        bool PrintToFile = false;
+        bool Collate = false;
+        bool PreventWarning = false;
+        std::intptr_t Owner = 0;  // handed over unchanged
+        platform::PrinterObject* Printer = nullptr;
+        std::int32_t flags = 0;  // accepted; has no effect
+    };
+    struct PageSetupArgs {
+        std::intptr_t Owner = 0;  // handed over unchanged
+        bool DisableMargins = false;
+        bool DisableOrientation = false;
+        bool DisablePaper = false;
+        bool DisablePrinter = false;
+        std::int32_t LeftMargin = 0;  // margins in Units
+        std::int32_t MinLeftMargin = 0;
+        std::int32_t RightMargin = 0;
+        std::int32_t MinRightMargin = 0;
+        std::int32_t TopMargin = 0;
+        std::int32_t MinTopMargin = 0;
+        std::int32_t BottomMargin = 0;
+        std::int32_t MinBottomMargin = 0;
+        std::int32_t PaperSize = 1;      // out
+        std::int32_t Orientation = 1;    // out
+        std::int32_t PrintQuality = -1;  // out
+        std::int32_t Units = 0;          // 0 inches, other millimetres
+        platform::PrinterObject* Printer = nullptr;
+        std::int32_t flags = 0;  // accepted; has no effect
+    };
+
     std::int32_t APIReturn() const { return apiReturn; }
     std::int32_t ExtendedError() const { return extendedError; }
 
@@ -51,9 +116,24 @@ public:
     // The platform's display title for a path, or empty text.
     std::string VBGetFileTitle(const std::string& sFile);
 
+    bool VBChooseColor(ChooseColorArgs& args);
+    // Entry `i` (0 to 15) of the custom colours the colour dialog shows and
+    // updates; -1 for an index outside. Writing outside is ignored. The
+    // table starts as the system colours 0 to 15.
+    std::int32_t CustomColor(std::int16_t i);
+    void CustomColor(std::int16_t i, std::int32_t iValue);
+    bool VBChooseFont(ChooseFontArgs& args);
+
+    bool VBPrintDlg(PrintDlgArgs& args);
+    bool VBPageSetupDlg(PageSetupArgs& args);
+
 private:
     bool ShowFileDialog(FileDialogArgs& args, std::uint32_t ownFlags, bool save);
+    void InitCustomColors();
 
     std::int32_t apiReturn = 0;
     std::int32_t extendedError = 0;
+    std::array<COLORREF, 16> customColors{};
+    bool customColorsFilled = false;
+    DEVMODEA printerSettings{};  // the last confirmed print dialog's settings
 };

@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <mutex>
+#include <thread>
+
 #include "platform/win32/TextConversion.h"
 
 namespace testing_support {
@@ -13,9 +17,19 @@ struct DriverState {
     Answer answer = Answer::Cancel;
     bool typeName = false;
     std::wstring fileName;
-    int ticksLeft = 0;
-    bool answered = false;
-    UINT_PTR timer = 0;
+    int answersLeft = 1;
+    std::atomic<bool> answered = false;
+    std::atomic<bool> stop = false;
+    std::mutex mutex;  // guards captions
+    std::vector<std::string> captions;
+    std::thread watcher;
+
+    ~DriverState() {
+        stop = true;
+        if (watcher.joinable()) {
+            watcher.join();
+        }
+    }
 };
 
 DriverState& State() {
@@ -30,18 +44,26 @@ bool HasClass(HWND window, const wchar_t* className) {
 }
 
 // Enumeration callbacks are __stdcall on i686: plain functions, not lambdas.
-BOOL CALLBACK TakeVisibleDialog(HWND window, LPARAM result) {
-    if (IsWindowVisible(window) && HasClass(window, L"#32770")) {
-        *reinterpret_cast<HWND*>(result) = window;
+struct DialogQuery {
+    HWND skip;  // the dialog answered last, which may take a moment to close
+    HWND found;
+};
+
+BOOL CALLBACK TakeVisibleDialog(HWND window, LPARAM param) {
+    auto* query = reinterpret_cast<DialogQuery*>(param);
+    // A dialog behind a notice of its own is disabled until the notice closes.
+    if (window != query->skip && IsWindowVisible(window) && IsWindowEnabled(window) &&
+        HasClass(window, L"#32770")) {
+        query->found = window;
         return FALSE;
     }
     return TRUE;
 }
 
-HWND FindDialogOfThisThread() {
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), &TakeVisibleDialog, reinterpret_cast<LPARAM>(&found));
-    return found;
+HWND FindDialogOfThread(DWORD thread, HWND skip) {
+    DialogQuery query{skip, nullptr};
+    EnumThreadWindows(thread, &TakeVisibleDialog, reinterpret_cast<LPARAM>(&query));
+    return query.found;
 }
 
 struct ChildQuery {
@@ -76,39 +98,66 @@ HWND FileNameBox(HWND dialog) {
     return GetDlgItem(dialog, 0x480);
 }
 
-void Disarm() {
-    KillTimer(nullptr, State().timer);
-    State().timer = 0;
-}
-
-void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
-    DriverState& state = State();
-    const HWND dialog = FindDialogOfThisThread();
-    if (dialog == nullptr) {
-        if (--state.ticksLeft <= 0) {
-            Disarm();
-        }
-        return;
-    }
-    Disarm();
+// Answers one dialog; the watcher runs this on its own thread.
+void Respond(const DriverState& state, HWND dialog) {
     if (state.answer == Answer::Confirm && state.typeName) {
         SetWindowTextW(FileNameBox(dialog), state.fileName.c_str());
     }
     // The toolbar and the list view carry id 1 too: the button is wanted.
     const int buttonId = state.answer == Answer::Confirm ? IDOK : IDCANCEL;
     const HWND button = FindChild(dialog, L"Button", buttonId);
-    PostMessageW(button ? button : dialog, button ? BM_CLICK : WM_COMMAND,
-                 button ? 0 : static_cast<WPARAM>(buttonId), 0);
-    state.answered = true;
+    if (button != nullptr) {
+        PostMessageW(button, BM_CLICK, 0, 0);
+    } else {
+        PostMessageW(dialog, WM_COMMAND, static_cast<WPARAM>(buttonId), 0);
+    }
 }
 
-void Arm(Answer answer, bool typeName, const std::string& fileName) {
+void Watch(DWORD uiThread) {
     DriverState& state = State();
-    if (state.timer != 0) {
-        Disarm();
+    HWND lastAnswered = nullptr;
+    for (int tick = 0; tick < 200 && !state.stop; ++tick) {
+        Sleep(50);
+        const HWND dialog = FindDialogOfThread(uiThread, lastAnswered);
+        if (dialog == nullptr) {
+            continue;
+        }
+        lastAnswered = dialog;
+        wchar_t caption[256] = {};
+        // Reads the caption without a message: the dialog's thread may be
+        // inside a call that does not serve messages from other threads.
+        InternalGetWindowText(dialog, caption, 256);
+        {
+            const std::lock_guard lock(state.mutex);
+            state.captions.push_back(platform::FromUtf16(caption));
+        }
+        Respond(state, dialog);
+        state.answered = true;
+        if (--state.answersLeft <= 0) {
+            return;
+        }
     }
-    state = DriverState{answer, typeName, platform::ToUtf16(fileName), 200, false, 0};
-    state.timer = SetTimer(nullptr, 0, 50, &OnTick);
+}
+
+void Stop() {
+    DriverState& state = State();
+    state.stop = true;
+    if (state.watcher.joinable()) {
+        state.watcher.join();
+    }
+}
+
+void Arm(Answer answer, bool typeName, const std::string& fileName, int answers = 1) {
+    Stop();
+    DriverState& state = State();
+    state.answer = answer;
+    state.typeName = typeName;
+    state.fileName = platform::ToUtf16(fileName);
+    state.answersLeft = answers;
+    state.answered = false;
+    state.stop = false;
+    state.captions.clear();
+    state.watcher = std::thread(&Watch, GetCurrentThreadId());
 }
 
 }  // namespace
@@ -122,8 +171,18 @@ void ConfirmNextDialog() {
 void CancelNextDialog() {
     Arm(Answer::Cancel, false, {});
 }
+void AnswerNextDialogs(int count, bool confirm) {
+    Arm(confirm ? Answer::Confirm : Answer::Cancel, false, {}, count);
+}
+void StopAnsweringDialogs() {
+    Stop();
+}
 bool DialogWasAnswered() {
     return State().answered;
+}
+std::vector<std::string> AnsweredDialogCaptions() {
+    const std::lock_guard lock(State().mutex);
+    return State().captions;
 }
 
 }  // namespace testing_support

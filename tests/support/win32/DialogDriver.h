@@ -1,9 +1,12 @@
 #pragma once
-// Answers the next common dialog that this thread shows, from a thread
-// timer that fires inside the dialog's own modal loop: types a name into
-// the dialog's file-name box and presses its OK button, or presses Cancel.
+// Answers the next common dialog that this thread shows: a watcher thread
+// looks for the dialog among this thread's windows, types a name into its
+// file-name box and presses its OK button, or presses Cancel. A watcher
+// thread keeps answering whichever modal loop runs (a notice inside a
+// dialog has its own), where a timer of this thread might not be served.
 
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -11,8 +14,15 @@ namespace testing_support {
 void ConfirmNextDialogWith(const std::string& fileName);
 void ConfirmNextDialog();  // presses OK without typing
 void CancelNextDialog();
+// Presses Cancel (or OK) on each of the next `count` dialogs, for a call
+// that shows a notice before (or instead of) its dialog.
+void AnswerNextDialogs(int count, bool confirm);
+// Stops answering.
+void StopAnsweringDialogs();
 
 // Whether the last armed answer was given (a dialog was found in time).
 bool DialogWasAnswered();
+// The captions of the dialogs answered since the driver was last armed.
+std::vector<std::string> AnsweredDialogCaptions();
 
 }  // namespace testing_support

@@ -48,7 +48,57 @@ DWORD WINAPI ScriptedExtendedError() {
     return ScriptedCommonDialogs::extendedError;
 }
 
+using Scripted = ScriptedCommonDialogs;
+
+BOOL WINAPI ScriptedColour(LPCHOOSECOLORA record) {
+    Scripted::colourCalls.push_back(
+        {*record, std::vector<COLORREF>(record->lpCustColors, record->lpCustColors + 16)});
+    if (Scripted::respondColour) {
+        Scripted::respondColour(*record);
+    }
+    return Scripted::answer;
+}
+
+BOOL WINAPI ScriptedFont(LPCHOOSEFONTA record) {
+    const char byte33 = reinterpret_cast<const char*>(record->lpLogFont)[sizeof(LOGFONTA)];
+    Scripted::fontCalls.push_back({*record, *record->lpLogFont, byte33});
+    if (Scripted::respondFont) {
+        Scripted::respondFont(*record);
+    }
+    return Scripted::answer;
+}
+
+BOOL WINAPI ScriptedPrint(LPPRINTDLGA record) {
+    Scripted::printCalls.push_back(*record);
+    if (Scripted::respondPrint) {
+        Scripted::respondPrint(*record);
+    }
+    return Scripted::answer;
+}
+
+BOOL WINAPI ScriptedPageSetup(LPPAGESETUPDLGA record) {
+    Scripted::pageSetupCalls.push_back(*record);
+    if (Scripted::respondPageSetup) {
+        Scripted::respondPageSetup(*record);
+    }
+    return Scripted::answer;
+}
+
 }  // namespace
+
+HGLOBAL ScriptedCommonDialogs::DeviceMode(short copies, short orientation, short paperSize,
+                                          short quality, short collate) {
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVMODEA));
+    auto* mode = static_cast<DEVMODEA*>(GlobalLock(block));
+    mode->dmSize = sizeof(DEVMODEA);
+    mode->dmCopies = copies;
+    mode->dmOrientation = orientation;
+    mode->dmPaperSize = paperSize;
+    mode->dmPrintQuality = quality;
+    mode->dmCollate = collate;
+    GlobalUnlock(block);
+    return block;
+}
 
 ScriptedCommonDialogs::ScriptedCommonDialogs() : previous_(dialogs::CommonDialogs()) {
     answer = 1;
@@ -56,6 +106,18 @@ ScriptedCommonDialogs::ScriptedCommonDialogs() : previous_(dialogs::CommonDialog
     extendedError = 0;
     extendedErrorCalls = 0;
     calls.clear();
+    respondColour = nullptr;
+    respondFont = nullptr;
+    respondPrint = nullptr;
+    respondPageSetup = nullptr;
+    colourCalls.clear();
+    fontCalls.clear();
+    printCalls.clear();
+    pageSetupCalls.clear();
+    dialogs::CommonDialogs().ChooseColorA = &ScriptedColour;
+    dialogs::CommonDialogs().ChooseFontA = &ScriptedFont;
+    dialogs::CommonDialogs().PrintDlgA = &ScriptedPrint;
+    dialogs::CommonDialogs().PageSetupDlgA = &ScriptedPageSetup;
     dialogs::CommonDialogs().GetOpenFileNameA = &ScriptedOpen;
     dialogs::CommonDialogs().GetSaveFileNameA = &ScriptedSave;
     dialogs::CommonDialogs().CommDlgExtendedError = &ScriptedExtendedError;

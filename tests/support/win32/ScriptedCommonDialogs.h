@@ -41,6 +41,29 @@ public:
     static inline int extendedErrorCalls = 0;
     static inline std::vector<RecordedFileDialog> calls;
 
+    // The other dialogs: the record as handed over, and what it pointed to.
+    struct ColourCall {
+        CHOOSECOLORA record;
+        std::vector<COLORREF> customColors;
+    };
+    struct FontCall {
+        CHOOSEFONTA record;
+        LOGFONTA logFont;
+        char faceNameByte33;
+    };
+    static inline std::function<void(CHOOSECOLORA&)> respondColour;
+    static inline std::function<void(CHOOSEFONTA&)> respondFont;
+    static inline std::function<void(PRINTDLGA&)> respondPrint;
+    static inline std::function<void(PAGESETUPDLGA&)> respondPageSetup;
+    static inline std::vector<ColourCall> colourCalls;
+    static inline std::vector<FontCall> fontCalls;
+    static inline std::vector<PRINTDLGA> printCalls;
+    static inline std::vector<PAGESETUPDLGA> pageSetupCalls;
+
+    // A device-mode block as a print dialog returns it.
+    static HGLOBAL DeviceMode(short copies, short orientation, short paperSize, short quality,
+                              short collate);
+
     // Writes `text` into a buffer of the record as the library would.
     static void Fill(char* buffer, const std::string& text);
 
