@@ -22,6 +22,15 @@ constexpr DWORD kHookAndTemplateBits = 0xF000;
 constexpr std::int32_t kRangePages = 1;
 constexpr std::int32_t kRangeSelection = 2;
 
+void FreeBlocks(HGLOBAL devMode, HGLOBAL devNames) {
+    if (devMode != nullptr) {
+        GlobalFree(devMode);
+    }
+    if (devNames != nullptr) {
+        GlobalFree(devNames);
+    }
+}
+
 // Copies the first 122 bytes of the dialog's device mode (fewer when the
 // block is smaller) into `settings`, then frees the blocks the dialog
 // allocated: the class keeps only its copy.
@@ -32,20 +41,8 @@ void TakeDeviceMode(HGLOBAL devMode, HGLOBAL devNames, DEVMODEA& settings) {
             std::memcpy(&settings, block, std::min<SIZE_T>(GlobalSize(devMode), kDeviceModeBytes));
             GlobalUnlock(devMode);
         }
-        GlobalFree(devMode);
     }
-    if (devNames != nullptr) {
-        GlobalFree(devNames);
-    }
-}
-
-void FreeBlocks(HGLOBAL devMode, HGLOBAL devNames) {
-    if (devMode != nullptr) {
-        GlobalFree(devMode);
-    }
-    if (devNames != nullptr) {
-        GlobalFree(devNames);
-    }
+    FreeBlocks(devMode, devNames);
 }
 
 // Hands the device mode's settings to the caller's printer, in order.

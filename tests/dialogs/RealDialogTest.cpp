@@ -96,8 +96,18 @@ TEST(RealFontDialog, ConfirmedWritesTheFontBackAndCancelledLeavesIt) {
     EXPECT_EQ(font.Name(), "Courier New");
 }
 
-// Without a printer the platform's dialogs cannot confirm anything. Each
-// answer and notice is printed, so that a run shows what the system did.
+// Prints what a dialog call did, so that a run shows what the system did.
+DWORD Report(const char* what, const cCommonDialog& dialog) {
+    const DWORD error = CommDlgExtendedError();
+    for (const std::string& caption : AnsweredDialogCaptions()) {
+        std::printf("%s: answered \"%s\"\n", what, caption.c_str());
+    }
+    std::printf("%s: APIReturn %d, ExtendedError %d, CommDlgExtendedError 0x%lx\n", what,
+                dialog.APIReturn(), dialog.ExtendedError(), error);
+    return error;
+}
+
+// Without a printer the platform's dialogs cannot confirm anything.
 TEST(RealPrintDialogs, WithoutAPrinterBothAnswerFalse) {
     if (platform::CurrentPrinterDC() != 0) {
         GTEST_SKIP() << "this system has a printer";
@@ -107,12 +117,7 @@ TEST(RealPrintDialogs, WithoutAPrinterBothAnswerFalse) {
     AnswerNextDialogs(2, true);
     EXPECT_FALSE(dialog.VBPrintDlg(print));
     StopAnsweringDialogs();
-    const DWORD printError = CommDlgExtendedError();
-    for (const std::string& caption : AnsweredDialogCaptions()) {
-        std::printf("print dialog: answered \"%s\"\n", caption.c_str());
-    }
-    std::printf("print dialog: APIReturn %d, ExtendedError %d, CommDlgExtendedError 0x%lx\n",
-                dialog.APIReturn(), dialog.ExtendedError(), printError);
+    Report("print dialog", dialog);
     EXPECT_EQ(dialog.APIReturn(), 0);
     EXPECT_EQ(dialog.ExtendedError(), 0);
     EXPECT_EQ(print.FromPage, 2);
@@ -122,12 +127,7 @@ TEST(RealPrintDialogs, WithoutAPrinterBothAnswerFalse) {
     AnswerNextDialogs(2, true);
     EXPECT_FALSE(dialog.VBPageSetupDlg(setup));
     StopAnsweringDialogs();
-    const DWORD setupError = CommDlgExtendedError();
-    for (const std::string& caption : AnsweredDialogCaptions()) {
-        std::printf("page setup: answered \"%s\"\n", caption.c_str());
-    }
-    std::printf("page setup: APIReturn %d, ExtendedError %d, CommDlgExtendedError 0x%lx\n",
-                dialog.APIReturn(), dialog.ExtendedError(), setupError);
+    const DWORD setupError = Report("page setup", dialog);
     EXPECT_EQ(dialog.APIReturn(), 0);
     EXPECT_EQ(setupError, 0x1008u);  // PDERR_NODEFAULTPRN
     EXPECT_EQ(setup.LeftMargin, 1);
