@@ -133,4 +133,39 @@ TEST(RealPrintDialogs, WithoutAPrinterBothAnswerFalse) {
     EXPECT_EQ(setup.LeftMargin, 1);
 }
 
+// With a printer (the test command's own CUPS server with a PDF printer).
+TEST(RealPrintDialogs, WithAPrinterTheChoiceComesBack) {
+    if (platform::CurrentPrinterDC() == 0) {
+        GTEST_SKIP() << "this system has no printer";
+    }
+    cCommonDialog dialog;
+    platform::Printer printer;
+    cCommonDialog::PrintDlgArgs print{.Printer = &printer};
+    AnswerNextDialogs(1, true);
+    EXPECT_TRUE(dialog.VBPrintDlg(print));
+    StopAnsweringDialogs();
+    Report("print dialog", dialog);
+    EXPECT_EQ(dialog.APIReturn(), 1);
+    EXPECT_NE(print.hdc, 0);
+    EXPECT_EQ(print.PrintRange, 0);
+    EXPECT_GE(print.Copies, 1);
+    EXPECT_EQ(printer.Copies(), print.Copies);
+    std::printf(
+        "print dialog: hdc %p, copies %d, collate %d, orientation %d, paper %d, quality %d\n",
+        reinterpret_cast<void*>(print.hdc), print.Copies, print.Collate, printer.Orientation(),
+        printer.PaperSize(), printer.PrintQuality());
+    DeleteDC(reinterpret_cast<HDC>(print.hdc));  // the caller's to delete
+
+    cCommonDialog::PageSetupArgs setup{.LeftMargin = 1, .TopMargin = 1, .Printer = &printer};
+    AnswerNextDialogs(1, true);
+    EXPECT_TRUE(dialog.VBPageSetupDlg(setup));
+    StopAnsweringDialogs();
+    Report("page setup", dialog);
+    EXPECT_EQ(setup.LeftMargin, 1);
+    EXPECT_EQ(setup.TopMargin, 1);
+    EXPECT_EQ(setup.PaperSize, printer.PaperSize());
+    std::printf("page setup: paper %d, orientation %d, quality %d\n", setup.PaperSize,
+                setup.Orientation, setup.PrintQuality);
+}
+
 }  // namespace
