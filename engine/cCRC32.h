@@ -2,16 +2,22 @@
 // The standard CRC-32: reflected polynomial 0xEDB88320, register preset to
 // 0xFFFFFFFF, result inverted. Results are the 32 result bits in a signed
 // 32-bit integer (0xCBF43926 is -873,187,034).
+//
+// Each calculator builds its own tables and, once, picks the fastest
+// kernel this processor runs (carry-less multiplication folding where the
+// processor has it, sixteen table look-ups per sixteen bytes elsewhere);
+// every kernel gives the result of one table look-up per byte.
 
-#include <array>
 #include <cstdint>
 #include <span>
+
+#include "engine/kernels/Kernels.h"
 
 class cBinaryFileStream;
 
 class cCRC32 {
 public:
-    // Builds this object's own look-up table.
+    // Builds this object's own tables and chooses its kernel.
     cCRC32();
 
     // The checksum of every byte of `buffer`; 0 for an empty buffer.
@@ -22,13 +28,14 @@ public:
     // a stream with no file yields 0. Errors of the stream pass unchanged.
     std::int32_t GetFileCrc32(cBinaryFileStream& stream) const;
 
-    // Entry `index` (0 to 255) of the look-up table.
-    std::uint32_t TableEntry(std::uint8_t index) const { return crcTable[index]; }
+    // Entry `index` (0 to 255) of the standard look-up table.
+    std::uint32_t TableEntry(std::uint8_t index) const { return tables[0][index]; }
+    // The name of the kernel this calculator uses.
+    const char* KernelName() const { return kernel->name; }
 
     static constexpr std::int32_t kBlockSize = 8192;
 
 private:
-    std::uint32_t Update(std::uint32_t crc, std::span<const std::uint8_t> bytes) const;
-
-    std::array<std::uint32_t, 256> crcTable;
+    crc32::SliceTables tables;  // tables[0] is the standard table
+    const crc32::Kernel* kernel;
 };

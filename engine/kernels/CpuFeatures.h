@@ -1,0 +1,12 @@
+#pragma once
+// What the processor (and the system's saving of its registers) allows.
+
+namespace crc32 {
+
+// PCLMULQDQ and SSE4.1.
+bool CpuHasPclmul();
+// VPCLMULQDQ with AVX-512 F, BW and VL, and the system saving the
+// 512-bit state.
+bool CpuHasVpclmul512();
+
+}  // namespace crc32
