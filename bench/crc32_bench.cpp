@@ -1,6 +1,7 @@
 // Throughput of the checksum engine: in memory at several sizes, and over a
-// cached file beside a bare loop of 8,192-byte reads of the same file.
-// A measuring tool: it prints figures and judges nothing.
+// cached file against a bare loop of 8,192-byte reads of the same file. On
+// the host, ISA-L and zlib run beside it as baselines. A measuring tool: it
+// prints figures and judges nothing.
 
 #ifdef _WIN32
 #include <windows.h>
@@ -11,11 +12,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <vector>
+
+#ifdef HAVE_BASELINES
+#include <isa-l/crc.h>
+#include <zlib.h>
+#endif
 
 #include "engine/cBinaryFileStream.h"
 #include "engine/cCRC32.h"
@@ -34,15 +41,18 @@ std::vector<std::uint8_t> RandomBytes(std::size_t count) {
     return bytes;
 }
 
-// The benchmark file: written once, read once so it sits in the page cache,
-// removed at exit.
+using BlockFunction = std::uint32_t (*)(std::uint32_t crc, const std::uint8_t* data,
+                                        std::size_t length);
+
+// The benchmark file: written once, read once so that it sits in the page
+// cache, removed at exit.
 class BenchFile {
 public:
     BenchFile() : path_(std::filesystem::temp_directory_path() / "crc32check-bench.bin") {
         const auto data = RandomBytes(kFileSize);
         std::ofstream(path_, std::ios::binary)
             .write(reinterpret_cast<const char*>(data.data()), data.size());
-        BareReadLoop();
+        ReadLoop(nullptr);
     }
     ~BenchFile() { std::filesystem::remove(path_); }
 
@@ -51,28 +61,31 @@ public:
         return std::string(text.begin(), text.end());
     }
 
-    // Reads the whole file in 8,192-byte blocks with the system's own call
-    // and nothing else: the floor for any checksum of the file.
-    std::size_t BareReadLoop() const {
-        std::vector<std::uint8_t> block(kBlock);
-        std::size_t total = 0;
+    // Reads the whole file in 8,192-byte blocks with the system's own call,
+    // handing each block to `process` when there is one: without it, the
+    // floor for any checksum of the file.
+    std::uint32_t ReadLoop(BlockFunction process) const {
+        alignas(64) std::uint8_t block[kBlock];
+        std::uint32_t crc = 0;
 #ifdef _WIN32
         const HANDLE file = CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
         DWORD got = 0;
-        while (ReadFile(file, block.data(), kBlock, &got, nullptr) && got > 0) {
-            total += got;
+        while (ReadFile(file, block, kBlock, &got, nullptr) && got > 0) {
+            crc = process ? process(crc, block, got) : crc + got;
         }
         CloseHandle(file);
 #else
         const int file = open(path_.c_str(), O_RDONLY);
+        posix_fadvise(file, 0, 0, POSIX_FADV_SEQUENTIAL);
         ssize_t got = 0;
-        while ((got = read(file, block.data(), kBlock)) > 0) {
-            total += static_cast<std::size_t>(got);
+        while ((got = read(file, block, kBlock)) > 0) {
+            crc = process ? process(crc, block, static_cast<std::size_t>(got))
+                          : crc + static_cast<std::uint32_t>(got);
         }
         close(file);
 #endif
-        return total;
+        return crc;
     }
 
 private:
@@ -86,42 +99,97 @@ const BenchFile& TheFile() {
 
 void ByteArrayCrc32(benchmark::State& state) {
     const auto size = static_cast<std::size_t>(state.range(0));
-    const std::size_t offset = static_cast<std::size_t>(state.range(1));
-    const auto data = RandomBytes(size + offset);
-    const std::span<const std::uint8_t> input(data.data() + offset, size);
+    const auto offset = static_cast<std::size_t>(state.range(1));
+    alignas(64) static std::uint8_t storage[(1 << 20) + 64];
+    const auto data = RandomBytes(size);
+    std::copy(data.begin(), data.end(), storage + offset);
+    const std::span<const std::uint8_t> input(storage + offset, size);
     const cCRC32 crc;
+    state.SetLabel(crc.KernelName());
     for (auto _ : state) {
         benchmark::DoNotOptimize(crc.GetByteArrayCrc32(input));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
-BENCHMARK(ByteArrayCrc32)
-    ->ArgNames({"bytes", "offset"})
-    ->ArgsProduct({{64, 1024, 8192, 1 << 20}, {0, 1}});
 
-void FileCrc32(benchmark::State& state) {
-    const std::string path = TheFile().Utf8Path();
-    const cCRC32 crc;
+#ifdef HAVE_BASELINES
+std::uint32_t IsaL(std::uint32_t crc, const std::uint8_t* data, std::size_t length) {
+    return crc32_gzip_refl(crc, data, length);
+}
+std::uint32_t Zlib(std::uint32_t crc, const std::uint8_t* data, std::size_t length) {
+    return static_cast<std::uint32_t>(crc32(crc, data, static_cast<uInt>(length)));
+}
+
+template <BlockFunction function>
+void Baseline(benchmark::State& state) {
+    const auto size = static_cast<std::size_t>(state.range(0));
+    const auto offset = static_cast<std::size_t>(state.range(1));
+    alignas(64) static std::uint8_t storage[(1 << 20) + 64];
+    const auto data = RandomBytes(size);
+    std::copy(data.begin(), data.end(), storage + offset);
     for (auto _ : state) {
+        benchmark::DoNotOptimize(function(0, storage + offset, size));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+#endif
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"bytes", "offset"})->ArgsProduct({{64, 1024, 8192, 1 << 20}, {0, 1}});
+}
+BENCHMARK(ByteArrayCrc32)->Apply(Sizes);
+#ifdef HAVE_BASELINES
+BENCHMARK(Baseline<IsaL>)->Name("IsaL_crc32_gzip_refl")->Apply(Sizes);
+BENCHMARK(Baseline<Zlib>)->Name("zlib_crc32")->Apply(Sizes);
+#endif
+
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// One round reads the cached file with each contender in turn, so that all
+// see the same machine state; the counters give each one's time divided by
+// the bare read loop's.
+void FileRound(benchmark::State& state) {
+    const BenchFile& file = TheFile();
+    const std::string path = file.Utf8Path();
+    const cCRC32 crc;
+    double bare = 0, engine = 0;
+#ifdef HAVE_BASELINES
+    double isal = 0, zlib = 0;
+#endif
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(file.ReadLoop(nullptr));
+        auto t1 = std::chrono::steady_clock::now();
         cBinaryFileStream stream;
         stream.file(path);
         benchmark::DoNotOptimize(crc.GetFileCrc32(stream));
+        auto t2 = std::chrono::steady_clock::now();
+        bare += Seconds(t1 - t0);
+        engine += Seconds(t2 - t1);
+#ifdef HAVE_BASELINES
+        benchmark::DoNotOptimize(file.ReadLoop(&IsaL));
+        auto t3 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(file.ReadLoop(&Zlib));
+        auto t4 = std::chrono::steady_clock::now();
+        isal += Seconds(t3 - t2);
+        zlib += Seconds(t4 - t3);
+#endif
+        state.SetIterationTime(Seconds(t2 - t1));
     }
+    const double rounds = static_cast<double>(state.iterations());
+    state.counters["read_GBps"] = kFileSize * rounds / bare / 1e9;
+    state.counters["crc_GBps"] = kFileSize * rounds / engine / 1e9;
+    state.counters["crc/read"] = engine / bare;
+#ifdef HAVE_BASELINES
+    state.counters["isal/read"] = isal / bare;
+    state.counters["zlib/read"] = zlib / bare;
+#endif
+    state.SetLabel(crc.KernelName());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileSize));
 }
-
-void BareReadLoop(benchmark::State& state) {
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(TheFile().BareReadLoop());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileSize));
-}
-
-// Interleaved, so that both see the same machine state.
-BENCHMARK(BareReadLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(FileCrc32)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BareReadLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(FileCrc32)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FileRound)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

@@ -15,8 +15,8 @@ std::int32_t ToCrcValue(std::uint32_t bits) {
 
 }  // namespace
 
-cCRC32::cCRC32() : kernel(&crc32::BestKernel()) {
-    crc32::BuildSliceTables(tables);
+cCRC32::cCRC32() : kernel(&crc_kernels::BestKernel()) {
+    crc_kernels::BuildSliceTables(tables);
 }
 
 std::int32_t cCRC32::GetByteArrayCrc32(std::span<const std::uint8_t> buffer) const {

@@ -36,6 +36,6 @@ public:
     static constexpr std::int32_t kBlockSize = 8192;
 
 private:
-    crc32::SliceTables tables;  // tables[0] is the standard table
-    const crc32::Kernel* kernel;
+    crc_kernels::SliceTables tables;  // tables[0] is the standard table
+    const crc_kernels::Kernel* kernel;
 };

@@ -4,7 +4,7 @@
 #include <cpuid.h>
 #endif
 
-namespace crc32 {
+namespace crc_kernels {
 
 #if defined(__i386__) || defined(__x86_64__)
 namespace {
@@ -62,4 +62,4 @@ bool CpuHasVpclmul512() {
 }
 #endif
 
-}  // namespace crc32
+}  // namespace crc_kernels

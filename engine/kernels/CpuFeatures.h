@@ -1,7 +1,7 @@
 #pragma once
 // What the processor (and the system's saving of its registers) allows.
 
-namespace crc32 {
+namespace crc_kernels {
 
 // PCLMULQDQ and SSE4.1.
 bool CpuHasPclmul();
@@ -9,4 +9,4 @@ bool CpuHasPclmul();
 // 512-bit state.
 bool CpuHasVpclmul512();
 
-}  // namespace crc32
+}  // namespace crc_kernels

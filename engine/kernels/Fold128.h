@@ -9,7 +9,7 @@
 #include "engine/kernels/FoldConstants.h"
 #include "engine/kernels/Kernels.h"
 
-namespace crc32 {
+namespace crc_kernels {
 namespace {
 
 inline __m128i Pair(FoldPair pair) {
@@ -49,7 +49,8 @@ inline std::uint32_t Finish128(__m128i x, const std::uint8_t* p, std::size_t len
     for (; length >= 16; p += 16, length -= 16) {
         x = Fold128(x, by128, Load128(p));
     }
-    return UpdateSlice16(Reduce128(x), {p, length}, tables);
+    const std::uint32_t crc = Reduce128(x);
+    return length == 0 ? crc : UpdateSlice16(crc, {p, length}, tables);
 }
 
 // The whole 128-bit kernel: four lanes of 64 bytes while they last.
@@ -75,12 +76,13 @@ inline std::uint32_t Update128(std::uint32_t crc, const std::uint8_t* p, std::si
         x2 = Fold128(x2, by512, Load128(p + 32));
         x3 = Fold128(x3, by512, Load128(p + 48));
     }
-    const __m128i by128 = Pair(FoldBy(128));
-    __m128i x = Fold128(x0, by128, x1);
-    x = Fold128(x, by128, x2);
-    x = Fold128(x, by128, x3);
+    // The four lanes folded onto the last at once: independent products
+    // instead of a chain of three.
+    const __m128i x = Fold128(x0, Pair(FoldBy(384)),
+                              _mm_xor_si128(Fold128(x1, Pair(FoldBy(256)), x3),
+                                            Fold128(x2, Pair(FoldBy(128)), _mm_setzero_si128())));
     return Finish128(x, p, length, tables);
 }
 
 }  // namespace
-}  // namespace crc32
+}  // namespace crc_kernels

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace crc32 {
+namespace crc_kernels {
 
 // x^n mod P(x) for the normal-form polynomial 0x104C11DB7.
 constexpr std::uint32_t XPowerModP(unsigned n) {
@@ -52,4 +52,4 @@ static_assert(FoldBy(512).low == 0x154442BD4u && FoldBy(512).high == 0x1C6E41596
 static_assert(FoldBy(128).low == 0x1751997D0u && FoldBy(128).high == 0x0CCAA009Eu);
 static_assert(kFold64 == 0x163CD6124u);
 
-}  // namespace crc32
+}  // namespace crc_kernels

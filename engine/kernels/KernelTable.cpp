@@ -1,7 +1,7 @@
 #include "engine/kernels/CpuFeatures.h"
 #include "engine/kernels/Kernels.h"
 
-namespace crc32 {
+namespace crc_kernels {
 namespace {
 
 bool Always() {
@@ -34,4 +34,4 @@ const Kernel& BestKernel() {
     return *best;
 }
 
-}  // namespace crc32
+}  // namespace crc_kernels

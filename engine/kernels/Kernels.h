@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-namespace crc32 {
+namespace crc_kernels {
 
 // The look-up tables of one calculator: table 0 is the standard table,
 // table k advances a byte that lies k bytes further back (slice-by-16).
@@ -45,4 +45,4 @@ std::span<const Kernel> AllKernels();
 // The fastest kernel available here.
 const Kernel& BestKernel();
 
-}  // namespace crc32
+}  // namespace crc_kernels

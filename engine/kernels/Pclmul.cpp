@@ -3,11 +3,11 @@
 
 #include "engine/kernels/Fold128.h"
 
-namespace crc32 {
+namespace crc_kernels {
 
 std::uint32_t UpdatePclmul(std::uint32_t crc, std::span<const std::uint8_t> bytes,
                            const SliceTables& tables) {
     return Update128(crc, bytes.data(), bytes.size(), tables);
 }
 
-}  // namespace crc32
+}  // namespace crc_kernels

@@ -5,7 +5,7 @@
 
 #include "engine/kernels/Kernels.h"
 
-namespace crc32 {
+namespace crc_kernels {
 namespace {
 
 constexpr std::uint32_t kPolynomial = 0xEDB88320u;
@@ -70,4 +70,4 @@ std::uint32_t UpdateSlice16(std::uint32_t crc, std::span<const std::uint8_t> byt
     return UpdateBytewise(crc, {p, length}, t);
 }
 
-}  // namespace crc32
+}  // namespace crc_kernels

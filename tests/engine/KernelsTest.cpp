@@ -14,23 +14,23 @@ namespace {
 
 using testing_support::RandomBytes;
 
-class KernelTest : public ::testing::TestWithParam<crc32::Kernel> {
+class KernelTest : public ::testing::TestWithParam<crc_kernels::Kernel> {
 protected:
     void SetUp() override {
         if (!GetParam().available()) {
             GTEST_SKIP() << "this processor lacks what the " << GetParam().name << " kernel needs";
         }
-        crc32::BuildSliceTables(tables);
+        crc_kernels::BuildSliceTables(tables);
     }
 
     std::uint32_t Kernel(std::uint32_t crc, const std::uint8_t* data, std::size_t length) {
         return GetParam().update(crc, {data, length}, tables);
     }
     std::uint32_t Definition(std::uint32_t crc, const std::uint8_t* data, std::size_t length) {
-        return crc32::UpdateBytewise(crc, {data, length}, tables);
+        return crc_kernels::UpdateBytewise(crc, {data, length}, tables);
     }
 
-    crc32::SliceTables tables;
+    crc_kernels::SliceTables tables;
 };
 
 TEST_P(KernelTest, EveryLengthUpTo1024AtEveryOffsetUpTo63) {
@@ -75,13 +75,13 @@ TEST_P(KernelTest, RandomChunksChainToTheWhole) {
 }
 
 TEST(Kernels, TheDefinitionIsTheBitwiseOneAndCheckValueHolds) {
-    crc32::SliceTables tables;
-    crc32::BuildSliceTables(tables);
+    crc_kernels::SliceTables tables;
+    crc_kernels::BuildSliceTables(tables);
     const auto data = RandomBytes(4096, 24);
-    EXPECT_EQ(crc32::UpdateBytewise(0x12345678u, data, tables),
+    EXPECT_EQ(crc_kernels::UpdateBytewise(0x12345678u, data, tables),
               testing_support::ReferenceUpdate(0x12345678u, data));
     const auto digits = testing_support::BytesOf("123456789");
-    for (const crc32::Kernel& kernel : crc32::AllKernels()) {
+    for (const crc_kernels::Kernel& kernel : crc_kernels::AllKernels()) {
         if (kernel.available()) {
             EXPECT_EQ(~kernel.update(0xFFFFFFFFu, digits, tables), 0xCBF43926u) << kernel.name;
         }
@@ -90,17 +90,17 @@ TEST(Kernels, TheDefinitionIsTheBitwiseOneAndCheckValueHolds) {
 
 TEST(Kernels, TheCalculatorUsesTheFastestAvailable) {
     const cCRC32 crc;
-    EXPECT_STREQ(crc.KernelName(), crc32::BestKernel().name);
+    EXPECT_STREQ(crc.KernelName(), crc_kernels::BestKernel().name);
     std::printf("kernels here:");
-    for (const crc32::Kernel& kernel : crc32::AllKernels()) {
+    for (const crc_kernels::Kernel& kernel : crc_kernels::AllKernels()) {
         std::printf(" %s%s", kernel.name, kernel.available() ? "" : " (not available)");
     }
     std::printf("; the calculator uses %s\n", crc.KernelName());
 }
 
 INSTANTIATE_TEST_SUITE_P(All, KernelTest,
-                         ::testing::ValuesIn(crc32::AllKernels().begin(),
-                                             crc32::AllKernels().end()),
+                         ::testing::ValuesIn(crc_kernels::AllKernels().begin(),
+                                             crc_kernels::AllKernels().end()),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              for (char& c : name) {
