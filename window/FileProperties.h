@@ -1,15 +1,14 @@
 #pragma once
 // The version-library functions that the version lookup calls: the ANSI
-// entry points, as the library declares them.
+// entry points, on Windows the system's own and elsewhere the platform's
+// reader of program files.
 
-#include <windows.h>
-
-#include <winver.h>
+#include "platform/VersionLibrary.h"
 
 namespace FileProperties {
 
-using ::GetFileVersionInfoA;
-using ::GetFileVersionInfoSizeA;
-using ::VerQueryValueA;
+using platform::GetFileVersionInfoA;
+using platform::GetFileVersionInfoSizeA;
+using platform::VerQueryValueA;
 
 }  // namespace FileProperties

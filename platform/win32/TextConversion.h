@@ -5,16 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/AnsiText.h"
+
 namespace platform {
 
 // Malformed UTF-8 becomes U+FFFD, as Windows converts it.
 std::wstring ToUtf16(std::string_view text);
 std::string FromUtf16(std::wstring_view text);
-
-// The system's ANSI code page, for the `A` entry points. Under the
-// program's manifest that code page is UTF-8 and every text round-trips;
-// elsewhere characters outside the code page become its default character.
-std::string ToAnsi(std::string_view text);
-std::string FromAnsi(std::string_view text);
 
 }  // namespace platform

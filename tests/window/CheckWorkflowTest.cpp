@@ -35,7 +35,7 @@ Bytes BytesWithCrc(bool (*wanted)(std::uint32_t)) {
 }
 
 TEST_F(WindowTest, PickingAFileShowsItsSizeCrcAndVersion) {
-    const std::string path = FixturePath("us_english.exe");
+    const std::string path = FixturePath("us_english.dll");
     const auto size = std::filesystem::file_size(path);
     ConfirmNextDialogWith(path);
     Click("cmdPick");
@@ -62,7 +62,7 @@ TEST_F(WindowTest, CancelWithAnEmptyBoxPresentsFileNotFoundAndChangesNothing) {
 }
 
 TEST_F(WindowTest, CancelAfterACheckChecksTheSameFileAgain) {
-    const std::string path = FixturePath("punctuation.exe");
+    const std::string path = FixturePath("punctuation.dll");
     ConfirmNextDialogWith(path);
     Click("cmdPick");
     const auto results = Boxes();
@@ -103,7 +103,7 @@ TEST_F(WindowTest, FiguresOfSmallAndSpecialFiles) {
 }
 
 TEST_F(WindowTest, AMissingFileKeepsTheOldResultsBesideTheNewPath) {
-    SetText("txtFileName", FixturePath("us_english.exe"));
+    SetText("txtFileName", FixturePath("us_english.dll"));
     Click("cmdHash");
     const auto results = Boxes();
     const TempDir dir;
@@ -119,7 +119,7 @@ TEST_F(WindowTest, AMissingFileKeepsTheOldResultsBesideTheNewPath) {
 TEST_F(WindowTest, PickButtonHandsTheWindowsArgumentsToTheDialog) {
     const ScriptedCommonDialogs scripted;
     ScriptedCommonDialogs::answer = 0;
-    SetText("txtFileName", FixturePath("us_english.exe"));
+    SetText("txtFileName", FixturePath("us_english.dll"));
     Click("cmdPick");
     ASSERT_EQ(ScriptedCommonDialogs::calls.size(), 1u);
     const auto& call = ScriptedCommonDialogs::calls[0];

@@ -14,51 +14,26 @@ namespace {
 
 using namespace testing_support;
 
-std::string Digits300() {
-    std::string digits;
-    for (int i = 1; i <= 300; ++i) {
-        digits += static_cast<char>('0' + i % 10);
-    }
-    return digits;
-}
-
-struct VersionCase {
-    const char* fixture;
-    std::string version;
-    std::int32_t language;
-};
-
 TEST_F(WindowTest, VersionStringsOfTheFirstTranslation) {
-    const VersionCase cases[] = {
-        {"us_english.exe", "1.06.0008", 0x040904B0},
-        {"neutral.exe", "3.1.4 neutral", 0x000004E4},
-        {"high_codepage.exe", "7.7 hohe Codepage", 0x0407FDE9},
-        {"two_translations.exe", "2.0 deutsch", 0x040704E4},
-        {"punctuation.exe", "5.2.1 (build 77; beta, 2026-12) - final?", 0x040904B0},
-        {"empty_version.exe", "", 0x040904B0},
-        {"no_file_version.exe", "", 0x040904B0},
-        {"no_translation.exe", "", 0},
-        {"long_version.exe", Digits300(), 0x040904B0},
-    };
-    for (const VersionCase& c : cases) {
-        const std::string path = FixturePath(c.fixture);
+    for (const VersionFixture& c : VersionFixtures()) {
+        const std::string path = FixturePath(c.file);
         platform::Date date{1.0};
         std::string version = "previous";
         std::int32_t language = -1;
         SetText("txtVersion", "previous");
         window->GetFileInfo(path, date, version, language);
-        EXPECT_EQ(version, c.version) << c.fixture;
-        EXPECT_EQ(Text("txtVersion"), c.version) << c.fixture;
-        EXPECT_EQ(language, c.language) << c.fixture;
-        EXPECT_DOUBLE_EQ(date.value, platform::FileDateTime(path).value) << c.fixture;
-        EXPECT_GT(date.value, 40'000.0) << c.fixture;  // after 2009
+        EXPECT_EQ(version, c.version) << c.file;
+        EXPECT_EQ(Text("txtVersion"), c.version) << c.file;
+        EXPECT_EQ(language, c.translation) << c.file;
+        EXPECT_DOUBLE_EQ(date.value, platform::FileDateTime(path).value) << c.file;
+        EXPECT_GT(date.value, 40'000.0) << c.file;  // after 2009
     }
 }
 
 TEST_F(WindowTest, FilesWithoutVersionInformation) {
     const TempDir dir;
     for (const std::string& path :
-         {FixturePath("no_version.exe"), dir.Write("plain.txt", BytesOf("just text")),
+         {FixturePath("no_version.dll"), dir.Write("plain.txt", BytesOf("just text")),
           dir.PathOf("missing.exe")}) {
         platform::Date date{1.0};
         std::string version = "previous";
@@ -73,10 +48,10 @@ TEST_F(WindowTest, FilesWithoutVersionInformation) {
 }
 
 TEST_F(WindowTest, ACheckEmptiesTheVersionOfAFileWithoutOne) {
-    SetText("txtFileName", FixturePath("us_english.exe"));
+    SetText("txtFileName", FixturePath("us_english.dll"));
     Click("cmdHash");
     ASSERT_EQ(Text("txtVersion"), "1.06.0008");
-    SetText("txtFileName", FixturePath("no_version.exe"));
+    SetText("txtFileName", FixturePath("no_version.dll"));
     Click("cmdHash");
     EXPECT_EQ(Text("txtVersion"), "");
     EXPECT_NE(Text("txtFileSize"), "");

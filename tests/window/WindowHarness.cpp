@@ -19,12 +19,6 @@ std::uint32_t RecordLaunch(const std::string& commandLine, std::int32_t windowSt
 
 }  // namespace
 
-std::string FixturePath(const std::string& name) {
-    const auto directory = PathFromUtf8(platform::ExecutablePath()).parent_path();
-    const auto text = (directory / name).u8string();
-    return std::string(text.begin(), text.end());
-}
-
 WindowTest::WindowTest()
     : previousPresenter_(platform::SetErrorPresenter(&RecordError)),
       previousLauncher_(platform::SetShellLauncher(&RecordLaunch)) {

@@ -10,6 +10,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/win32/ErrorPresenter.h"
 #include "platform/win32/Shell.h"
+#include "tests/support/VersionFixtures.h"
 #include "window/frmTestCRC32.h"
 
 namespace testing_support {
@@ -18,9 +19,6 @@ struct LaunchedCommand {
     std::string commandLine;
     std::int32_t windowStyle;
 };
-
-// The path of a version fixture program, built beside the test program.
-std::string FixturePath(const std::string& name);
 
 class WindowTest : public ::testing::Test {
 public:
