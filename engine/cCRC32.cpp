@@ -1,12 +1,8 @@
 #include "engine/cCRC32.h"
 
-#include <array>
-
 #include "engine/cBinaryFileStream.h"
 
 namespace {
-
-constexpr std::uint32_t kPreset = 0xFFFFFFFFu;
 
 // The CRC value holds the 32 result bits in a signed integer.
 std::int32_t ToCrcValue(std::uint32_t bits) {
@@ -24,12 +20,9 @@ std::int32_t cCRC32::GetByteArrayCrc32(std::span<const std::uint8_t> buffer) con
 }
 
 std::int32_t cCRC32::GetFileCrc32(cBinaryFileStream& stream) const {
-    // Aligned to a cache line, so that the vector loads never straddle two.
-    alignas(64) std::array<std::uint8_t, kBlockSize> block;
-    std::uint32_t crc = kPreset;
-    for (std::int32_t n = stream.Read(block, kBlockSize); n >= 1;
-         n = stream.Read(block, kBlockSize)) {
-        crc = kernel->update(crc, std::span(block).first(static_cast<std::size_t>(n)), tables);
-    }
-    return ToCrcValue(~crc);
+    // The block is aligned to a cache line, so that vector loads never
+    // straddle two.
+    return GetBlocksCrc32([&stream](std::span<std::uint8_t, kBlockSize> block) {
+        return stream.Read(block, kBlockSize);
+    });
 }

@@ -8,6 +8,7 @@
 // processor has it, sixteen table look-ups per sixteen bytes elsewhere);
 // every kernel gives the result of one table look-up per byte.
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -28,6 +29,20 @@ public:
     // a stream with no file yields 0. Errors of the stream pass unchanged.
     std::int32_t GetFileCrc32(cBinaryFileStream& stream) const;
 
+    // The checksum of every byte a source yields: `readBlock(block)` fills
+    // the front of an 8,192-byte block and answers how many bytes it placed,
+    // below 1 at the end. For sources that are not files (standard input).
+    template <typename ReadBlock>
+    std::int32_t GetBlocksCrc32(ReadBlock&& readBlock) const {
+        alignas(64) std::array<std::uint8_t, kBlockSize> block;
+        std::uint32_t crc = kPreset;
+        for (std::int64_t n = readBlock(std::span(block)); n >= 1;
+             n = readBlock(std::span(block))) {
+            crc = kernel->update(crc, std::span(block).first(static_cast<std::size_t>(n)), tables);
+        }
+        return static_cast<std::int32_t>(~crc);
+    }
+
     // Entry `index` (0 to 255) of the standard look-up table.
     std::uint32_t TableEntry(std::uint8_t index) const { return tables[0][index]; }
     // The name of the kernel this calculator uses.
@@ -36,6 +51,8 @@ public:
     static constexpr std::int32_t kBlockSize = 8192;
 
 private:
+    static constexpr std::uint32_t kPreset = 0xFFFFFFFFu;
+
     crc_kernels::SliceTables tables;  // tables[0] is the standard table
     const crc_kernels::Kernel* kernel;
 };

@@ -1,0 +1,19 @@
+#pragma once
+// The command-line companion: checksums of many files, SFV listings, their
+// verification, and the window's details of one file.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+inline constexpr int kAllGood = 0;
+inline constexpr int kSomethingFailed = 1;
+inline constexpr int kBadUsage = 2;
+
+// Runs the program on `arguments` (without the program name); answers the
+// exit status. Standard input is read where a name is "-".
+int Run(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err);
+
+}  // namespace cli

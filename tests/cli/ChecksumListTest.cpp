@@ -1,0 +1,52 @@
+#include "cli/ChecksumList.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using cli::LineKind;
+
+TEST(ChecksumList, LinesOfBothFormats) {
+    const struct {
+        const char* line;
+        LineKind kind;
+        const char* name;
+        std::uint32_t crc;
+    } cases[] = {
+        {"digits.txt CBF43926", LineKind::Entry, "digits.txt", 0xCBF43926},
+        {"with blank.txt 3610a686\r", LineKind::Entry, "with blank.txt", 0x3610A686},
+        {"CBF43926  digits.txt", LineKind::Entry, "digits.txt", 0xCBF43926},
+        {"cbf43926 *digits.txt", LineKind::Entry, "digits.txt", 0xCBF43926},
+        {"3610A686  with  two blanks.txt", LineKind::Entry, "with  two blanks.txt", 0x3610A686},
+        {"; a comment", LineKind::Ignored, "", 0},
+        {"   ", LineKind::Ignored, "", 0},
+        {"\r", LineKind::Ignored, "", 0},
+        {"digits.txt CBF4392", LineKind::Unrecognised, "", 0},
+        {"digits.txt XBF43926", LineKind::Unrecognised, "", 0},
+        {"CBF43926", LineKind::Unrecognised, "", 0},
+        {" CBF43926", LineKind::Unrecognised, "", 0},
+        {"just words", LineKind::Unrecognised, "", 0},
+    };
+    for (const auto& c : cases) {
+        cli::ListEntry entry;
+        EXPECT_EQ(cli::ParseListLine(c.line, entry), c.kind) << c.line;
+        if (c.kind == LineKind::Entry) {
+            EXPECT_EQ(entry.name, c.name) << c.line;
+            EXPECT_EQ(entry.crc, c.crc) << c.line;
+        }
+    }
+}
+
+TEST(ChecksumList, WrittenLinesReadBack) {
+    for (const std::string& line :
+         {cli::SfvLine("a b.txt", 0x0000ABCD), cli::SumLine("a b.txt", 0x0000ABCD)}) {
+        cli::ListEntry entry;
+        ASSERT_EQ(cli::ParseListLine(line, entry), LineKind::Entry) << line;
+        EXPECT_EQ(entry.name, "a b.txt");
+        EXPECT_EQ(entry.crc, 0x0000ABCDu);
+    }
+    EXPECT_EQ(cli::SfvLine("x", 0xABC), "x 00000ABC");
+    EXPECT_EQ(cli::SumLine("x", 0xABC), "00000ABC  x");
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#!/bin/sh
+# crc32check.exe under Wine: the details of a version fixture, and a list
+# verified, with the exit statuses a script relies on.
+#   under-wine.sh WINE-RUN CRC32CHECK.EXE FIXTURE
+set -u
+run=$1 program=$2 fixture=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+printf 123456789 > digits.txt
+fail() { echo "under-wine: $*" >&2; exit 1; }
+
+out=$("$run" "$program" digits.txt | tr -d '\r') || fail "sum: exit $?"
+[ "$out" = "CBF43926  digits.txt" ] || fail "sum: got '$out'"
+
+out=$("$run" "$program" --details "$(winepath -w "$fixture" 2>/dev/null || echo "$fixture")" | tr -d '\r')
+echo "$out" | grep -qx 'Version  : 1.06.0008' || fail "details: got '$out'"
+
+printf 'digits.txt CBF43926\r\n' > good.sfv
+printf 'digits.txt 00000000\n' > bad.sfv
+"$run" "$program" -c good.sfv >/dev/null || fail "good list: exit $?"
+"$run" "$program" -c bad.sfv >/dev/null; [ $? -eq 1 ] || fail "bad list: not 1"
+"$run" "$program" --bogus 2>/dev/null; [ $? -eq 2 ] || fail "bad usage: not 2"
+echo "under-wine: crc32check.exe sums, details, verifies and exits as it should"
