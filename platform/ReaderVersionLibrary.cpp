@@ -9,10 +9,11 @@ namespace platform::reader {
 namespace {
 
 // The block is the resource followed by room for texts converted to UTF-8:
-// a text at offset o of the resource is written at resource size + 2 o,
-// where its UTF-8 form (at most three bytes a unit, plus a NUL) always fits
-// before the next text's place.
-constexpr std::uint32_t kBlockPerResourceByte = 3;
+// a text of n units at offset o of the resource is written at resource size
+// + 2 o. Its UTF-8 form (at most three bytes a unit, plus a NUL) fits before
+// the next text's place, since o + 2 n lies within the resource; the one
+// byte more at the end holds the NUL of an empty text that ends the
+// resource.
 
 std::uint32_t ResourceSize(const void* block) {
     const auto* bytes = static_cast<const std::uint8_t*>(block);
@@ -70,15 +71,19 @@ std::size_t ToUtf8(const std::uint8_t* from, std::size_t units, char* to) {
 
 }  // namespace
 
+std::uint32_t BlockSizeFor(std::size_t resourceBytes) {
+    return static_cast<std::uint32_t>(resourceBytes * 3 + 1);
+}
+
 std::uint32_t GetFileVersionInfoSizeA(const char* path, std::uint32_t* handle) {
     *handle = 0;
     const auto resource = version::ReadVersionResource(path);
-    return static_cast<std::uint32_t>(resource.size()) * kBlockPerResourceByte;
+    return resource.empty() ? 0 : BlockSizeFor(resource.size());
 }
 
 bool GetFileVersionInfoA(const char* path, std::uint32_t, std::uint32_t size, void* block) {
     const auto resource = version::ReadVersionResource(path);
-    if (resource.empty() || size < resource.size() * kBlockPerResourceByte) {
+    if (resource.empty() || size < BlockSizeFor(resource.size())) {
         return false;
     }
     std::memcpy(block, resource.data(), resource.size());

@@ -5,6 +5,7 @@
 // a queried text comes back in the ANSI code page (UTF-8 elsewhere) and
 // lies inside the block.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -21,6 +22,8 @@ bool VerQueryValueA(void* block, const char* subBlock, void** value, std::uint32
 // The same three calls over our own reader of program files, on every
 // system: what the calls above use where there is no version library.
 namespace reader {
+// The size of the block for a resource of `resourceBytes`.
+std::uint32_t BlockSizeFor(std::size_t resourceBytes);
 std::uint32_t GetFileVersionInfoSizeA(const char* path, std::uint32_t* handle);
 bool GetFileVersionInfoA(const char* path, std::uint32_t handle, std::uint32_t size, void* block);
 bool VerQueryValueA(void* block, const char* subBlock, void** value, std::uint32_t* length);

@@ -24,7 +24,8 @@ std::uint32_t U32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(U16(p)) | static_cast<std::uint32_t>(U16(p + 2)) << 16;
 }
 
-// Reads pieces of the file, each checked against its size.
+// Reads pieces of a file, on disk or in memory, each checked against its
+// size.
 class File {
 public:
     explicit File(const std::string& path)
@@ -34,14 +35,21 @@ public:
             size_ = static_cast<std::uint64_t>(std::max<std::streamoff>(in_.tellg(), 0));
         }
     }
+    explicit File(std::span<const std::uint8_t> image) : image_(image), size_(image.size()) {}
 
     std::optional<std::vector<std::uint8_t>> Read(std::uint64_t offset, std::uint64_t count) {
-        if (!in_ || offset > size_ || count > size_ - offset) {
+        if (offset > size_ || count > size_ - offset) {
             return std::nullopt;
+        }
+        if (image_) {
+            const auto piece =
+                image_->subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
+            return std::vector<std::uint8_t>(piece.begin(), piece.end());
         }
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count));
         in_.seekg(static_cast<std::streamoff>(offset));
-        if (!in_.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count))) {
+        if (!in_ ||
+            !in_.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count))) {
             return std::nullopt;
         }
         return bytes;
@@ -49,6 +57,7 @@ public:
 
 private:
     std::ifstream in_;
+    std::optional<std::span<const std::uint8_t>> image_;
     std::uint64_t size_ = 0;
 };
 
@@ -230,10 +239,7 @@ std::optional<Node> FindChild(std::span<const std::uint8_t> block, const Node& p
     return std::nullopt;
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> ReadVersionResource(const std::string& path) {
-    File file(path);
+std::vector<std::uint8_t> ReadFromFile(File& file) {
     const auto image = ReadImage(file);
     if (!image || image->resourceRva == 0) {
         return {};
@@ -272,6 +278,18 @@ std::vector<std::uint8_t> ReadVersionResource(const std::string& path) {
     }
     data->resize(length);
     return *data;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ReadVersionResource(const std::string& path) {
+    File file(path);
+    return ReadFromFile(file);
+}
+
+std::vector<std::uint8_t> ReadVersionResource(std::span<const std::uint8_t> image) {
+    File file(image);
+    return ReadFromFile(file);
 }
 
 std::optional<Value> FindValue(std::span<const std::uint8_t> block, std::string_view subBlock) {

@@ -119,4 +119,30 @@ TEST(FileVersionLookup, TruncatedAndCorruptedFilesNeverCrash) {
     }
 }
 
+// Inputs on which the fuzzer once found a fault (an empty text at the very
+// end of the resource was written one byte past the block).
+TEST(FileVersionLookup, FuzzerFindingsStayFixed) {
+    std::error_code error;
+    int count = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(PathFromUtf8(FixturePath("fuzz-findings")), error)) {
+        const auto name = entry.path().u8string();
+        const std::string path(name.begin(), name.end());
+        window::LookUpFileVersion(path, kReader);
+        // The root too: a text there (a malformed fixed record) is converted.
+        std::uint32_t handle = 0;
+        std::vector<std::uint8_t> block(
+            platform::reader::GetFileVersionInfoSizeA(path.c_str(), &handle));
+        if (!block.empty() &&
+            platform::reader::GetFileVersionInfoA(
+                path.c_str(), 0, static_cast<std::uint32_t>(block.size()), block.data())) {
+            void* value = nullptr;
+            std::uint32_t length = 0;
+            platform::reader::VerQueryValueA(block.data(), "\\", &value, &length);
+        }
+        ++count;
+    }
+    EXPECT_GT(count, 0);
+}
+
 }  // namespace
