@@ -97,19 +97,25 @@ const BenchFile& TheFile() {
     return file;
 }
 
-void ByteArrayCrc32(benchmark::State& state) {
+// Random bytes of the benchmark's size (argument 0) at its offset from a
+// cache-line boundary (argument 1).
+std::span<const std::uint8_t> Input(const benchmark::State& state) {
     const auto size = static_cast<std::size_t>(state.range(0));
     const auto offset = static_cast<std::size_t>(state.range(1));
     alignas(64) static std::uint8_t storage[(1 << 20) + 64];
     const auto data = RandomBytes(size);
     std::copy(data.begin(), data.end(), storage + offset);
-    const std::span<const std::uint8_t> input(storage + offset, size);
+    return {storage + offset, size};
+}
+
+void ByteArrayCrc32(benchmark::State& state) {
+    const auto input = Input(state);
     const cCRC32 crc;
     state.SetLabel(crc.KernelName());
     for (auto _ : state) {
         benchmark::DoNotOptimize(crc.GetByteArrayCrc32(input));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
 }
 
 #ifdef HAVE_BASELINES
@@ -122,15 +128,11 @@ std::uint32_t Zlib(std::uint32_t crc, const std::uint8_t* data, std::size_t leng
 
 template <BlockFunction function>
 void Baseline(benchmark::State& state) {
-    const auto size = static_cast<std::size_t>(state.range(0));
-    const auto offset = static_cast<std::size_t>(state.range(1));
-    alignas(64) static std::uint8_t storage[(1 << 20) + 64];
-    const auto data = RandomBytes(size);
-    std::copy(data.begin(), data.end(), storage + offset);
+    const auto input = Input(state);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(function(0, storage + offset, size));
+        benchmark::DoNotOptimize(function(0, input.data(), input.size()));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
 }
 #endif
 
