@@ -14,7 +14,7 @@ out=$("$run" "$program" digits.txt | tr -d '\r') || fail "sum: exit $?"
 [ "$out" = "CBF43926  digits.txt" ] || fail "sum: got '$out'"
 
 out=$("$run" "$program" --details "$(winepath -w "$fixture" 2>/dev/null || echo "$fixture")" | tr -d '\r')
-echo "$out" | grep -qx 'Version  : 1.06.0008' || fail "details: got '$out'"
+printf '%s\n' "$out" | grep -qx 'Version  : 1.06.0008' || fail "details: got '$out'"
 
 printf 'digits.txt CBF43926\r\n' > good.sfv
 printf 'digits.txt 00000000\n' > bad.sfv
