@@ -26,6 +26,7 @@
 
 #include "engine/cBinaryFileStream.h"
 #include "engine/cCRC32.h"
+#include "engine/kernels/Kernels.h"
 
 namespace {
 
@@ -145,6 +146,18 @@ BENCHMARK(Baseline<IsaL>)->Name("IsaL_crc32_gzip_refl")->Apply(Sizes);
 BENCHMARK(Baseline<Zlib>)->Name("zlib_crc32")->Apply(Sizes);
 #endif
 
+// The calculator's own kernel called straight from the bare read loop,
+// without the stream: what the checksum itself adds to reading.
+std::uint32_t KernelOnly(std::uint32_t crc, const std::uint8_t* data, std::size_t length) {
+    static const crc_kernels::SliceTables tables = [] {
+        crc_kernels::SliceTables t;
+        crc_kernels::BuildSliceTables(t);
+        return t;
+    }();
+    static const crc_kernels::UpdateFunction update = crc_kernels::BestKernel().update;
+    return update(crc, {data, length}, tables);
+}
+
 double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
@@ -156,7 +169,7 @@ void FileRound(benchmark::State& state) {
     const BenchFile& file = TheFile();
     const std::string path = file.Utf8Path();
     const cCRC32 crc;
-    double bare = 0, engine = 0;
+    double bare = 0, engine = 0, kernel = 0;
 #ifdef HAVE_BASELINES
     double isal = 0, zlib = 0;
 #endif
@@ -168,14 +181,17 @@ void FileRound(benchmark::State& state) {
         stream.file(path);
         benchmark::DoNotOptimize(crc.GetFileCrc32(stream));
         auto t2 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(file.ReadLoop(&KernelOnly));
+        const auto tk = std::chrono::steady_clock::now();
         bare += Seconds(t1 - t0);
         engine += Seconds(t2 - t1);
+        kernel += Seconds(tk - t2);
 #ifdef HAVE_BASELINES
         benchmark::DoNotOptimize(file.ReadLoop(&IsaL));
         auto t3 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(file.ReadLoop(&Zlib));
         auto t4 = std::chrono::steady_clock::now();
-        isal += Seconds(t3 - t2);
+        isal += Seconds(t3 - tk);
         zlib += Seconds(t4 - t3);
 #endif
         state.SetIterationTime(Seconds(t2 - t1));
@@ -184,6 +200,7 @@ void FileRound(benchmark::State& state) {
     state.counters["read_GBps"] = kFileSize * rounds / bare / 1e9;
     state.counters["crc_GBps"] = kFileSize * rounds / engine / 1e9;
     state.counters["crc/read"] = engine / bare;
+    state.counters["kernel/read"] = kernel / bare;
 #ifdef HAVE_BASELINES
     state.counters["isal/read"] = isal / bare;
     state.counters["zlib/read"] = zlib / bare;
