@@ -28,6 +28,7 @@ const std::vector<VersionFixture>& VersionFixtures() {
             {"no_file_version.dll", "", 0x040904B0},
             {"no_translation.dll", "", 0},
             {"long_version.dll", digits, 0x040904B0},
+            {"two_languages.dll", "8.1 English resource", 0x040904B0},
         };
     }();
     return fixtures;
