@@ -9,6 +9,7 @@
 #include "engine/cBinaryFileStream.h"
 #include "engine/cCRC32.h"
 #include "platform/RuntimeError.h"
+#include "platform/Utf8Path.h"
 #include "window/DetailsText.h"
 #include "window/DisplayFormat.h"
 #include "window/FileVersionLookup.h"
@@ -104,14 +105,11 @@ int PrintSums(Checker& checker, const std::vector<std::string>& names, bool sfv)
 }
 
 std::string InFolderOf(const std::string& list, const std::string& name) {
-    const auto path = std::filesystem::path(std::u8string(name.begin(), name.end()));
+    const auto path = platform::PathFromUtf8(name);
     if (path.is_absolute() || list == kStandardInput) {
         return name;
     }
-    const auto folder =
-        std::filesystem::path(std::u8string(list.begin(), list.end())).parent_path();
-    const auto joined = (folder / path).u8string();
-    return std::string(joined.begin(), joined.end());
+    return platform::Utf8FromPath(platform::PathFromUtf8(list).parent_path() / path);
 }
 
 struct Tally {
@@ -121,8 +119,7 @@ struct Tally {
 // Verifies one list; answers kBadUsage when the list cannot be read or
 // holds no checksum line at all.
 int CheckList(Checker& checker, const std::string& list, Tally& tally) {
-    std::ifstream in(std::filesystem::path(std::u8string(list.begin(), list.end())),
-                     std::ios::binary);
+    std::ifstream in(platform::PathFromUtf8(list), std::ios::binary);
     if (!in) {
         checker.Report(list, "cannot be read");
         return kBadUsage;

@@ -1,8 +1,9 @@
 #include "platform/VersionResource.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
+
+#include "platform/Utf8Path.h"
 
 namespace platform::version {
 namespace {
@@ -28,8 +29,7 @@ std::uint32_t U32(const std::uint8_t* p) {
 // size.
 class File {
 public:
-    explicit File(const std::string& path)
-        : in_(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary) {
+    explicit File(const std::string& path) : in_(PathFromUtf8(path), std::ios::binary) {
         if (in_) {
             in_.seekg(0, std::ios::end);
             size_ = static_cast<std::uint64_t>(std::max<std::streamoff>(in_.tellg(), 0));

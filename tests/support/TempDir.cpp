@@ -8,18 +8,19 @@
 #include <random>
 #include <stdexcept>
 
+#include "platform/Utf8Path.h"
+
 namespace testing_support {
 namespace fs = std::filesystem;
 
 fs::path PathFromUtf8(const std::string& text) {
-    return fs::path(std::u8string(text.begin(), text.end()));
+    return platform::PathFromUtf8(text);
 }
 
 namespace {
 
 std::string ToUtf8(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
+    return platform::Utf8FromPath(path);
 }
 
 void WriteBytes(const fs::path& path, const Bytes& bytes) {

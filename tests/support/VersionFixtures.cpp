@@ -1,14 +1,14 @@
 #include "tests/support/VersionFixtures.h"
 
 #include "platform/Application.h"
+#include "platform/Utf8Path.h"
 #include "tests/support/TempDir.h"
 
 namespace testing_support {
 
 std::string FixturePath(const std::string& name) {
     const auto directory = PathFromUtf8(platform::ExecutablePath()).parent_path();
-    const auto text = (directory / name).u8string();
-    return std::string(text.begin(), text.end());
+    return platform::Utf8FromPath(directory / name);
 }
 
 const std::vector<VersionFixture>& VersionFixtures() {

@@ -363,31 +363,22 @@ void Form::RaiseClick(int controlId) {
     }
 }
 
+template <typename Matches>
+const Form::ControlEntry* Form::FindIf(Matches matches) const {
+    const auto found = std::find_if(controls_.begin(), controls_.end(), matches);
+    return found != controls_.end() ? &*found : nullptr;
+}
+
 const Form::ControlEntry* Form::Find(std::string_view name) const {
-    for (const ControlEntry& control : controls_) {
-        if (control.design->name == name) {
-            return &control;
-        }
-    }
-    return nullptr;
+    return FindIf([name](const ControlEntry& c) { return c.design->name == name; });
 }
 
 const Form::ControlEntry* Form::FindByHandle(HWND handle) const {
-    for (const ControlEntry& control : controls_) {
-        if (control.handle == handle) {
-            return &control;
-        }
-    }
-    return nullptr;
+    return FindIf([handle](const ControlEntry& c) { return c.handle == handle; });
 }
 
 const Form::ControlEntry* Form::FindById(int id) const {
-    for (const ControlEntry& control : controls_) {
-        if (control.id == id) {
-            return &control;
-        }
-    }
-    return nullptr;
+    return FindIf([id](const ControlEntry& c) { return c.id == id; });
 }
 
 int Form::ToPixelsX(int twips) const {

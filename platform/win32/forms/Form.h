@@ -79,6 +79,8 @@ private:
     void ApplyTabOrder();
     void AddTooltip(const ControlEntry& control);
     void RaiseClick(int controlId);
+    template <typename Matches>
+    const ControlEntry* FindIf(Matches matches) const;
     const ControlEntry* Find(std::string_view name) const;
     const ControlEntry* FindById(int id) const;
     const ControlEntry* FindByHandle(HWND handle) const;
