@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <vector>
 
 #ifdef HAVE_BASELINES
@@ -27,20 +26,15 @@
 #include "engine/cBinaryFileStream.h"
 #include "engine/cCRC32.h"
 #include "engine/kernels/Kernels.h"
+#include "platform/Utf8Path.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 constexpr std::size_t kFileSize = std::size_t{256} << 20;
 constexpr std::size_t kBlock = 8192;
 
-std::vector<std::uint8_t> RandomBytes(std::size_t count) {
-    std::mt19937 generator(12345);
-    std::vector<std::uint8_t> bytes(count);
-    for (auto& byte : bytes) {
-        byte = static_cast<std::uint8_t>(generator());
-    }
-    return bytes;
-}
+constexpr std::uint32_t kSeed = 12345;
 
 using BlockFunction = std::uint32_t (*)(std::uint32_t crc, const std::uint8_t* data,
                                         std::size_t length);
@@ -50,17 +44,14 @@ using BlockFunction = std::uint32_t (*)(std::uint32_t crc, const std::uint8_t* d
 class BenchFile {
 public:
     BenchFile() : path_(std::filesystem::temp_directory_path() / "crc32check-bench.bin") {
-        const auto data = RandomBytes(kFileSize);
+        const auto data = testing_support::RandomBytes(kFileSize, kSeed);
         std::ofstream(path_, std::ios::binary)
             .write(reinterpret_cast<const char*>(data.data()), data.size());
         ReadLoop(nullptr);
     }
     ~BenchFile() { std::filesystem::remove(path_); }
 
-    std::string Utf8Path() const {
-        const auto text = path_.u8string();
-        return std::string(text.begin(), text.end());
-    }
+    std::string Utf8Path() const { return platform::Utf8FromPath(path_); }
 
     // Reads the whole file in 8,192-byte blocks with the system's own call,
     // handing each block to `process` when there is one: without it, the
@@ -104,7 +95,7 @@ std::span<const std::uint8_t> Input(const benchmark::State& state) {
     const auto size = static_cast<std::size_t>(state.range(0));
     const auto offset = static_cast<std::size_t>(state.range(1));
     alignas(64) static std::uint8_t storage[(1 << 20) + 64];
-    const auto data = RandomBytes(size);
+    const auto data = testing_support::RandomBytes(size, kSeed);
     std::copy(data.begin(), data.end(), storage + offset);
     return {storage + offset, size};
 }

@@ -10,15 +10,16 @@
 #include "engine/cCRC32.h"
 #include "platform/RuntimeError.h"
 #include "platform/Utf8Path.h"
-#include "window/DetailsText.h"
-#include "window/DisplayFormat.h"
-#include "window/FileVersionLookup.h"
+#include "product/Version.h"
+#include "report/DetailsText.h"
+#include "report/DisplayFormat.h"
+#include "report/FileVersionLookup.h"
 
 namespace cli {
 namespace {
 
 constexpr const char* kProgram = "crc32check";
-constexpr const char* kVersion = "1.06.0008";
+constexpr const char* kVersion = CRC32CHECK_VERSION_TEXT;
 constexpr const char* kStandardInput = "-";
 
 constexpr const char* kHelp =
@@ -184,9 +185,9 @@ int PrintDetails(Checker& checker, const std::string& name) {
     if (!sum) {
         return kSomethingFailed;
     }
-    const std::string text = window::DetailsText(
-        {name, window::SizeText(sum->length), window::CrcText(static_cast<std::int32_t>(sum->crc)),
-         window::LookUpFileVersion(name).version});
+    const std::string text = report::DetailsText(
+        {name, report::SizeText(sum->length), report::CrcText(static_cast<std::int32_t>(sum->crc)),
+         report::LookUpFileVersion(name).version});
     std::string lines;
     for (std::size_t at = 0; at < text.size(); ++at) {
         if (text.compare(at, 2, "\r\n") == 0) {

@@ -6,7 +6,7 @@
 
 #include "dialogs/CommonDialogApi.h"
 #include "dialogs/cCommonDialog.h"
-#include "platform/win32/Devices.h"
+#include "dialogs/Devices.h"
 #include "platform/win32/TextConversion.h"
 
 namespace {
@@ -122,7 +122,7 @@ bool cCommonDialog::VBChooseFont(ChooseFontArgs& args) {
     if (args.PrinterDC == kNoOwner) {
         args.PrinterDC = 0;
         if (args.flags & CF_PRINTERFONTS) {
-            args.PrinterDC = platform::CurrentPrinterDC();
+            args.PrinterDC = dialogs::CurrentPrinterDC();
         }
     } else {
         args.flags |= CF_PRINTERFONTS;
@@ -135,10 +135,10 @@ bool cCommonDialog::VBChooseFont(ChooseFontArgs& args) {
     args.flags = static_cast<std::int32_t>((static_cast<DWORD>(args.flags) & ~kRefusedFontFlags) |
                                            CF_INITTOLOGFONTSTRUCT);
 
-    platform::FontObject& font = args.CurFont;
+    dialogs::FontObject& font = args.CurFont;
     LogFontWithLongFace logFont{};
     logFont.font.lfHeight =
-        -RoundHalfEven(font.Size().Value() * 20 / platform::ScreenTwipsPerPixelY());
+        -RoundHalfEven(font.Size().Value() * 20 / dialogs::ScreenTwipsPerPixelY());
     logFont.font.lfWeight = font.Weight();
     logFont.font.lfItalic = font.Italic() ? kTrueByte : 0;
     logFont.font.lfUnderline = font.Underline() ? kTrueByte : 0;

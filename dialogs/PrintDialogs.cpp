@@ -46,7 +46,7 @@ void TakeDeviceMode(HGLOBAL devMode, HGLOBAL devNames, DEVMODEA& settings) {
 }
 
 // Hands the device mode's settings to the caller's printer, in order.
-void UpdatePrinter(platform::PrinterObject* printer, const DEVMODEA& mode) {
+void UpdatePrinter(dialogs::PrinterObject* printer, const DEVMODEA& mode) {
     if (printer == nullptr) {
         return;
     }

@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/FontObject.h"
-#include "platform/PrinterObject.h"
+#include "dialogs/FontObject.h"
+#include "dialogs/PrinterObject.h"
 
 class cCommonDialog {
 public:
@@ -56,7 +56,7 @@ public:
         std::int32_t flags = 0;  // accepted; has no effect
     };
     struct ChooseFontArgs {
-        platform::FontObject& CurFont;       // the font shown; receives the choice
+        dialogs::FontObject& CurFont;       // the font shown; receives the choice
         std::intptr_t PrinterDC = kNoOwner;  // -1: decided from flags; written back
         std::intptr_t Owner = kNoOwner;
         std::int32_t Color = 0;  // text colour; nonzero adds the effects
@@ -81,7 +81,7 @@ public:
         bool Collate = false;
         bool PreventWarning = false;
         std::intptr_t Owner = 0;  // handed over unchanged
-        platform::PrinterObject* Printer = nullptr;
+        dialogs::PrinterObject* Printer = nullptr;
         std::int32_t flags = 0;  // accepted; has no effect
     };
     struct PageSetupArgs {
@@ -102,7 +102,7 @@ public:
         std::int32_t Orientation = 1;    // out
         std::int32_t PrintQuality = -1;  // out
         std::int32_t Units = 0;          // 0 inches, other millimetres
-        platform::PrinterObject* Printer = nullptr;
+        dialogs::PrinterObject* Printer = nullptr;
         std::int32_t flags = 0;  // accepted; has no effect
     };
 

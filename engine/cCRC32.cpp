@@ -1,6 +1,7 @@
 #include "engine/cCRC32.h"
 
 #include "engine/cBinaryFileStream.h"
+#include "engine/kernels/Kernels.h"
 
 namespace {
 
@@ -16,7 +17,15 @@ cCRC32::cCRC32() : kernel(&crc_kernels::BestKernel()) {
 }
 
 std::int32_t cCRC32::GetByteArrayCrc32(std::span<const std::uint8_t> buffer) const {
-    return ToCrcValue(~kernel->update(kPreset, buffer, tables));
+    return ToCrcValue(~Update(kPreset, buffer));
+}
+
+std::uint32_t cCRC32::Update(std::uint32_t crc, std::span<const std::uint8_t> bytes) const {
+    return kernel->update(crc, bytes, tables);
+}
+
+const char* cCRC32::KernelName() const {
+    return kernel->name;
 }
 
 std::int32_t cCRC32::GetFileCrc32(cBinaryFileStream& stream) const {

@@ -12,9 +12,10 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/kernels/Kernels.h"
-
 class cBinaryFileStream;
+namespace crc_kernels {
+struct Kernel;
+}
 
 class cCRC32 {
 public:
@@ -38,7 +39,7 @@ public:
         std::uint32_t crc = kPreset;
         for (std::int64_t n = readBlock(std::span(block)); n >= 1;
              n = readBlock(std::span(block))) {
-            crc = kernel->update(crc, std::span(block).first(static_cast<std::size_t>(n)), tables);
+            crc = Update(crc, std::span(block).first(static_cast<std::size_t>(n)));
         }
         return static_cast<std::int32_t>(~crc);
     }
@@ -46,13 +47,17 @@ public:
     // Entry `index` (0 to 255) of the standard look-up table.
     std::uint32_t TableEntry(std::uint8_t index) const { return tables[0][index]; }
     // The name of the kernel this calculator uses.
-    const char* KernelName() const { return kernel->name; }
+    const char* KernelName() const;
 
     static constexpr std::int32_t kBlockSize = 8192;
 
 private:
     static constexpr std::uint32_t kPreset = 0xFFFFFFFFu;
 
-    crc_kernels::SliceTables tables;  // tables[0] is the standard table
+    // Advances the working register over `bytes` with this object's kernel.
+    std::uint32_t Update(std::uint32_t crc, std::span<const std::uint8_t> bytes) const;
+
+    // Slice-by-16 look-up tables; tables[0] is the standard table.
+    std::array<std::array<std::uint32_t, 256>, 16> tables;
     const crc_kernels::Kernel* kernel;
 };

@@ -25,8 +25,7 @@ std::uint32_t U32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(U16(p)) | static_cast<std::uint32_t>(U16(p + 2)) << 16;
 }
 
-// Reads pieces of a file, on disk or in memory, each checked against its
-// size.
+// Reads pieces of a file, each checked against the file's size.
 class File {
 public:
     explicit File(const std::string& path) : in_(PathFromUtf8(path), std::ios::binary) {
@@ -35,16 +34,10 @@ public:
             size_ = static_cast<std::uint64_t>(std::max<std::streamoff>(in_.tellg(), 0));
         }
     }
-    explicit File(std::span<const std::uint8_t> image) : image_(image), size_(image.size()) {}
 
     std::optional<std::vector<std::uint8_t>> Read(std::uint64_t offset, std::uint64_t count) {
         if (offset > size_ || count > size_ - offset) {
             return std::nullopt;
-        }
-        if (image_) {
-            const auto piece =
-                image_->subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
-            return std::vector<std::uint8_t>(piece.begin(), piece.end());
         }
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count));
         in_.seekg(static_cast<std::streamoff>(offset));
@@ -57,7 +50,6 @@ public:
 
 private:
     std::ifstream in_;
-    std::optional<std::span<const std::uint8_t>> image_;
     std::uint64_t size_ = 0;
 };
 
@@ -284,11 +276,6 @@ std::vector<std::uint8_t> ReadFromFile(File& file) {
 
 std::vector<std::uint8_t> ReadVersionResource(const std::string& path) {
     File file(path);
-    return ReadFromFile(file);
-}
-
-std::vector<std::uint8_t> ReadVersionResource(std::span<const std::uint8_t> image) {
-    File file(image);
     return ReadFromFile(file);
 }
 

@@ -18,8 +18,6 @@ namespace platform::version {
 // several (language-neutral, else US English, else the first); empty when
 // the file has none or is not a well-formed program file.
 std::vector<std::uint8_t> ReadVersionResource(const std::string& path);
-// The same for a program file held in memory.
-std::vector<std::uint8_t> ReadVersionResource(std::span<const std::uint8_t> image);
 
 struct Value {
     std::size_t offset;  // of the value inside the block

@@ -4,7 +4,7 @@
 #include "dialogs/cCommonDialog.h"
 #include "engine/cBinaryFileStream.h"
 #include "engine/cCRC32.h"
-#include "window/DisplayFormat.h"
+#include "report/DisplayFormat.h"
 #include "window/frmTestCRC32.h"
 
 void frmTestCRC32::cmdPick_Click() {
@@ -37,8 +37,8 @@ void frmTestCRC32::crcCheck() {
     stream.file(form_.Text("txtFileName"));
     const cCRC32 crc;
     const std::int32_t checksum = crc.GetFileCrc32(stream);
-    form_.SetText("txtFileSize", window::SizeText(stream.Length()));
-    form_.SetText("txtCRC32", window::CrcText(checksum));
+    form_.SetText("txtFileSize", report::SizeText(stream.Length()));
+    form_.SetText("txtCRC32", report::CrcText(checksum));
 
     platform::Date date;
     std::string version;

@@ -1,25 +1,25 @@
 // The copy button and the web link.
 
-#include "platform/win32/Clipboard.h"
-#include "platform/win32/Shell.h"
-#include "window/DetailsText.h"
-#include "window/WebSite.h"
+#include "forms/Clipboard.h"
+#include "forms/Shell.h"
+#include "report/DetailsText.h"
+#include "report/WebSite.h"
 #include "window/frmTestCRC32.h"
 
 void frmTestCRC32::cmdCopy_Click() {
-    window::CheckDetails details;
+    report::CheckDetails details;
     details.fileName = form_.Text("txtFileName");
     details.fileSize = form_.Text("txtFileSize");
     details.crc32 = form_.Text("txtCRC32");
     details.version = form_.Text("txtVersion");
-    const std::string text = window::DetailsText(details);
-    platform::Clipboard::Clear();
-    platform::Clipboard::SetText(text, platform::Clipboard::kText);
+    const std::string text = report::DetailsText(details);
+    forms::Clipboard::Clear();
+    forms::Clipboard::SetText(text, forms::Clipboard::kText);
 }
 
 void frmTestCRC32::lblWebLink_Click() {
     // The command interpreter hands the address to the user's browser and,
     // because of /k, stays open, minimised.
-    platform::Shell("cmd /k start " + std::string(kWebSiteAddress),
-                    platform::shell::kMinimizedFocus);
+    forms::Shell("cmd /k start " + std::string(report::kWebSiteAddress),
+                    forms::shell::kMinimizedFocus);
 }

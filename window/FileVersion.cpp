@@ -1,20 +1,20 @@
 // The window's version lookup: the "FileVersion" string of the first
 // translation of a file's version resource, into txtVersion.
 
-#include "platform/win32/FileDate.h"
-#include "window/FileVersionLookup.h"
+#include "forms/FileDate.h"
+#include "report/FileVersionLookup.h"
 #include "window/frmTestCRC32.h"
 
 void frmTestCRC32::GetFileInfo(const std::string& strFile, platform::Date& filDate,
                                std::string& filVersion, std::int32_t& filLanguage) {
-    const window::FileVersion found = window::LookUpFileVersion(strFile);
+    const report::FileVersion found = report::LookUpFileVersion(strFile);
     if (!found.hasVersionInfo) {
         filDate = platform::Date{};
         filVersion.clear();
         filLanguage = 0;
     } else {
         filLanguage = found.translation;
-        filDate = platform::FileDateTime(strFile);
+        filDate = forms::FileDateTime(strFile);
         filVersion = found.version;
     }
     form_.SetText("txtVersion", filVersion);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/Date.h"
-#include "platform/win32/forms/Form.h"
+#include "forms/Form.h"
 
 class frmTestCRC32 {
 public:
@@ -17,7 +17,7 @@ public:
     frmTestCRC32();
 
     void Show() { form_.Show(); }
-    platform::forms::Form& Form() { return form_; }
+    forms::Form& Form() { return form_; }
 
     // Event handlers.
     void Form_Load();
@@ -36,5 +36,5 @@ public:
                      std::int32_t& filLanguage);
 
 private:
-    platform::forms::Form form_;
+    forms::Form form_;
 };

@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "window/WebSite.h"
+#include "report/WebSite.h"
 #include "window/resources/ResourceIds.h"
 
 namespace {
 
-using platform::forms::ControlDesign;
-using platform::forms::ControlKind;
+using forms::ControlDesign;
+using forms::ControlKind;
 
 constexpr auto Label = ControlKind::Label;
 constexpr auto TextBox = ControlKind::TextBox;
@@ -26,7 +26,7 @@ constexpr std::array<ControlDesign, 12> kControls{{
     {"cmdPick",      Button,  "...",           "Select File to check",           4680, 420,  435,  315,   3},
     {"txtFileName",  TextBox, "",              "File to check",                  120,  420,  4515, 315,   1},
     {"cmdHash",      Button,  "&Check CRC32",  "Check CRC32 of selected file",   3960, 1560, 1215, 495,   0},
-    {"lblWebLink",   Label,   kWebSiteAddress, "Tessivar web site",              3000, 120,  2175, 255,   10, 0, kPureBlue},
+    {"lblWebLink",   Label,   report::kWebSiteAddress, "Tessivar web site",              3000, 120,  2175, 255,   10, 0, kPureBlue},
     {"Label1",       Label,   "File Version",  "",                               240,  1680, 975,  255,   9},
     {"lblFileSize",  Label,   "File Size:",    "",                               240,  960,  735,  255,   7},
     {"lblCRC32",     Label,   "CRC32",         "",                               240,  1320, 735,  255,   6},
@@ -36,7 +36,7 @@ constexpr std::array<ControlDesign, 12> kControls{{
 
 }  // namespace
 
-const platform::forms::FormDesign kFrmTestCRC32Design{
+const forms::FormDesign kFrmTestCRC32Design{
     .name = "frmTestCRC32",
     .caption = "CRC32",
     .clientWidth = 5295,

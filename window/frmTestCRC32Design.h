@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/win32/forms/Design.h"
+#include "forms/Design.h"
 
 // The fixed design of the checker window.
-extern const platform::forms::FormDesign kFrmTestCRC32Design;
+extern const forms::FormDesign kFrmTestCRC32Design;

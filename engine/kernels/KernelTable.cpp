@@ -1,4 +1,5 @@
 #include "engine/kernels/CpuFeatures.h"
+#include "engine/kernels/KernelConfig.h"
 #include "engine/kernels/Kernels.h"
 
 namespace crc_kernels {
@@ -12,9 +13,11 @@ bool Always() {
 constexpr Kernel kKernels[] = {
     {"bytewise", &UpdateBytewise, &Always},
     {"slice-by-16", &UpdateSlice16, &Always},
-#ifndef CRC32_PORTABLE_ONLY
+#if CRC32_HAVE_PCLMUL
     {"pclmul-128", &UpdatePclmul, &CpuHasPclmul},
+#if CRC32_HAVE_VPCLMUL512
     {"vpclmul-512", &UpdateVpclmul512, &CpuHasVpclmul512},
+#endif
 #endif
 };
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "dialogs/cCommonDialog.h"
-#include "platform/win32/Devices.h"
+#include "dialogs/Devices.h"
 #include "tests/support/win32/ScriptedCommonDialogs.h"
 
 namespace {
@@ -90,7 +90,7 @@ TEST_F(ColourFontSeam, CancelledOrFailedColourGivesMinusOne) {
 }
 
 // A font that logs the order in which its properties are used.
-class RecordingFont : public platform::StdFont {
+class RecordingFont : public dialogs::StdFont {
 public:
     mutable std::vector<std::string> log;
 
@@ -129,7 +129,7 @@ TEST_F(ColourFontSeam, FontRecordFromTheFontObject) {
     EXPECT_EQ(call.record.hDC, nullptr);
     EXPECT_EQ(call.record.Flags, 0x41u);
     EXPECT_EQ(call.record.iPointSize, 100);
-    const double twipsPerPixel = platform::ScreenTwipsPerPixelY();
+    const double twipsPerPixel = dialogs::ScreenTwipsPerPixelY();
     EXPECT_EQ(call.logFont.lfHeight, -static_cast<LONG>(std::lrint(200 / twipsPerPixel)));
     if (twipsPerPixel == 15.0) {
         EXPECT_EQ(call.logFont.lfHeight, -13);
@@ -150,7 +150,7 @@ TEST_F(ColourFontSeam, FontRecordFromTheFontObject) {
 }
 
 TEST_F(ColourFontSeam, FontFlagWords) {
-    platform::StdFont font;
+    dialogs::StdFont font;
     const struct {
         const char* what;
         cCommonDialog::ChooseFontArgs args;
@@ -167,7 +167,7 @@ TEST_F(ColourFontSeam, FontFlagWords) {
         {"printer fonts asked",
          {.CurFont = font, .flags = 0x2},
          0x42,
-         platform::CurrentPrinterDC()},
+         dialogs::CurrentPrinterDC()},
     };
     ScriptedCommonDialogs::answer = 0;
     for (const auto& c : cases) {
@@ -218,7 +218,7 @@ TEST_F(ColourFontSeam, ConfirmedFontIsWrittenBackInOrder) {
 }
 
 TEST_F(ColourFontSeam, AFaceNameLongerThanTheFieldStillEndsInItsNul) {
-    platform::StdFont font;
+    dialogs::StdFont font;
     font.SetName(std::string(40, 'F'));
     ScriptedCommonDialogs::answer = 0;
     cCommonDialog::ChooseFontArgs args{.CurFont = font};
@@ -228,7 +228,7 @@ TEST_F(ColourFontSeam, AFaceNameLongerThanTheFieldStillEndsInItsNul) {
 }
 
 TEST_F(ColourFontSeam, CancelledFontLeavesTheFontAndColourAlone) {
-    platform::StdFont font;
+    dialogs::StdFont font;
     font.SetName("Arial");
     ScriptedCommonDialogs::answer = 0;
     cCommonDialog::ChooseFontArgs args{.CurFont = font, .Color = 0x123};

@@ -17,7 +17,7 @@ protected:
 };
 
 // A printer that logs every setting and refuses the ones it is told to.
-class RecordingPrinter : public platform::PrinterObject {
+class RecordingPrinter : public dialogs::PrinterObject {
 public:
     std::vector<std::pair<std::string, std::int16_t>> sets;
     std::string refuse;
@@ -117,7 +117,7 @@ TEST_F(PrintSeam, AllPagesAndAnOpenEndComeBackAsZeroAndMinusOne) {
     EXPECT_TRUE(args.PrintToFile);
     EXPECT_FALSE(args.Collate);
 
-    platform::Printer runtimePrinter;
+    dialogs::Printer runtimePrinter;
     args.Printer = &runtimePrinter;
     ASSERT_TRUE(dialog.VBPrintDlg(args));
     EXPECT_EQ(runtimePrinter.PrintQuality(), 600);

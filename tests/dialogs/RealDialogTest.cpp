@@ -8,7 +8,7 @@
 
 #include "dialogs/cCommonDialog.h"
 #include "platform/Application.h"
-#include "platform/win32/Devices.h"
+#include "dialogs/Devices.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/win32/DialogDriver.h"
 
@@ -75,7 +75,7 @@ TEST(RealColourDialog, ConfirmedKeepsTheStartColourAndCancelledGivesMinusOne) {
 
 TEST(RealFontDialog, ConfirmedWritesTheFontBackAndCancelledLeavesIt) {
     cCommonDialog dialog;
-    platform::StdFont font;
+    dialogs::StdFont font;
     font.SetName("Tahoma");
     font.SetSize(platform::Currency::FromValue(12));
     font.SetItalic(true);
@@ -109,7 +109,7 @@ DWORD Report(const char* what, const cCommonDialog& dialog) {
 
 // Without a printer the platform's dialogs cannot confirm anything.
 TEST(RealPrintDialogs, WithoutAPrinterBothAnswerFalse) {
-    if (platform::CurrentPrinterDC() != 0) {
+    if (dialogs::CurrentPrinterDC() != 0) {
         GTEST_SKIP() << "this system has a printer";
     }
     cCommonDialog dialog;
@@ -135,11 +135,11 @@ TEST(RealPrintDialogs, WithoutAPrinterBothAnswerFalse) {
 
 // With a printer (the test command's own CUPS server with a PDF printer).
 TEST(RealPrintDialogs, WithAPrinterTheChoiceComesBack) {
-    if (platform::CurrentPrinterDC() == 0) {
+    if (dialogs::CurrentPrinterDC() == 0) {
         GTEST_SKIP() << "this system has no printer";
     }
     cCommonDialog dialog;
-    platform::Printer printer;
+    dialogs::Printer printer;
     cCommonDialog::PrintDlgArgs print{.Printer = &printer};
     AnswerNextDialogs(1, true);
     EXPECT_TRUE(dialog.VBPrintDlg(print));

@@ -6,11 +6,13 @@
 #include "engine/cBinaryFileStream.h"
 #include "engine/cCRC32.h"
 #include "tests/support/ReferenceCrc32.h"
+#include "platform/Utf8Path.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using namespace testing_support;
+using platform::PathFromUtf8;
 
 // Past every 32-bit boundary the platform's file calls could trip on: over
 // 4 GiB where the process can address it, over 2 GiB (the signed 32-bit

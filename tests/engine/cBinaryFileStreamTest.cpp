@@ -13,13 +13,14 @@
 
 #include "platform/Application.h"
 #include "platform/RuntimeError.h"
+#include "platform/Utf8Path.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using platform::RuntimeError;
+using platform::PathFromUtf8;
 using testing_support::Bytes;
-using testing_support::PathFromUtf8;
 using testing_support::RandomBytes;
 using testing_support::TempDir;
 

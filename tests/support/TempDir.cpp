@@ -12,10 +12,7 @@
 
 namespace testing_support {
 namespace fs = std::filesystem;
-
-fs::path PathFromUtf8(const std::string& text) {
-    return platform::PathFromUtf8(text);
-}
+using platform::PathFromUtf8;
 
 namespace {
 

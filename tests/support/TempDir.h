@@ -39,7 +39,4 @@ Bytes RandomBytes(std::size_t count, std::uint32_t seed);
 // The bytes of `text`.
 Bytes BytesOf(const std::string& text);
 
-// The path object for UTF-8 text.
-std::filesystem::path PathFromUtf8(const std::string& text);
-
 }  // namespace testing_support

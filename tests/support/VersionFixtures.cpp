@@ -7,7 +7,7 @@
 namespace testing_support {
 
 std::string FixturePath(const std::string& name) {
-    const auto directory = PathFromUtf8(platform::ExecutablePath()).parent_path();
+    const auto directory = platform::PathFromUtf8(platform::ExecutablePath()).parent_path();
     return platform::Utf8FromPath(directory / name);
 }
 
@@ -29,6 +29,7 @@ const std::vector<VersionFixture>& VersionFixtures() {
             {"no_translation.dll", "", 0},
             {"long_version.dll", digits, 0x040904B0},
             {"two_languages.dll", "8.1 English resource", 0x040904B0},
+            {"non_ascii.dll", "2.0 Pr\xC3\xBC" "fung", 0x040704B0},
         };
     }();
     return fixtures;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win32/Clipboard.h"
+#include "forms/Clipboard.h"
 #include "tests/support/TempDir.h"
 #include "tests/window/WindowHarness.h"
 
@@ -24,7 +24,7 @@ std::string ClipboardAnsiBytes() {
 }
 
 TEST_F(WindowTest, CopyBeforeAnyCheckGivesFiveLabelledLines) {
-    platform::Clipboard::SetText("something else");
+    forms::Clipboard::SetText("something else");
     Click("cmdCopy");
     const std::string expected =
         "Tessivar CRC32 Check - https://tessivar.example\r\n"
@@ -32,7 +32,7 @@ TEST_F(WindowTest, CopyBeforeAnyCheckGivesFiveLabelledLines) {
         "Size     : \r\n"
         "CRC32    : \r\n"
         "Version  : ";
-    EXPECT_EQ(platform::Clipboard::GetText(), expected);
+    EXPECT_EQ(forms::Clipboard::GetText(), expected);
     EXPECT_EQ(ClipboardAnsiBytes(), expected);
     EXPECT_TRUE(presented.empty());
 }
@@ -45,7 +45,7 @@ TEST_F(WindowTest, CopyAfterAFailedCheckShowsTheNewPathWithTheOldResults) {
     Click("cmdHash");
     ASSERT_EQ(presented.size(), 1u);
     Click("cmdCopy");
-    EXPECT_EQ(platform::Clipboard::GetText(),
+    EXPECT_EQ(forms::Clipboard::GetText(),
               "Tessivar CRC32 Check - https://tessivar.example\r\n"
               "FileName : " +
                   dir.PathOf("missing.bin") +

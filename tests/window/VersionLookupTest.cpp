@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/Application.h"
-#include "platform/win32/FileDate.h"
+#include "forms/FileDate.h"
 #include "tests/support/TempDir.h"
 #include "tests/window/WindowHarness.h"
 
@@ -25,7 +25,7 @@ TEST_F(WindowTest, VersionStringsOfTheFirstTranslation) {
         EXPECT_EQ(version, c.version) << c.file;
         EXPECT_EQ(Text("txtVersion"), c.version) << c.file;
         EXPECT_EQ(language, c.translation) << c.file;
-        EXPECT_DOUBLE_EQ(date.value, platform::FileDateTime(path).value) << c.file;
+        EXPECT_DOUBLE_EQ(date.value, forms::FileDateTime(path).value) << c.file;
         EXPECT_GT(date.value, 40'000.0) << c.file;  // after 2009
     }
 }

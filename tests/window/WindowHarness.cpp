@@ -20,8 +20,8 @@ std::uint32_t RecordLaunch(const std::string& commandLine, std::int32_t windowSt
 }  // namespace
 
 WindowTest::WindowTest()
-    : previousPresenter_(platform::SetErrorPresenter(&RecordError)),
-      previousLauncher_(platform::SetShellLauncher(&RecordLaunch)) {
+    : previousPresenter_(forms::SetErrorPresenter(&RecordError)),
+      previousLauncher_(forms::SetShellLauncher(&RecordLaunch)) {
     presented.clear();
     launched.clear();
     window = std::make_unique<frmTestCRC32>();
@@ -31,8 +31,8 @@ WindowTest::WindowTest()
 
 WindowTest::~WindowTest() {
     window.reset();
-    platform::SetErrorPresenter(previousPresenter_);
-    platform::SetShellLauncher(previousLauncher_);
+    forms::SetErrorPresenter(previousPresenter_);
+    forms::SetShellLauncher(previousLauncher_);
 }
 
 void WindowTest::Click(const char* control) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/RuntimeError.h"
-#include "platform/win32/ErrorPresenter.h"
-#include "platform/win32/Shell.h"
+#include "forms/ErrorPresenter.h"
+#include "forms/Shell.h"
 #include "tests/support/VersionFixtures.h"
 #include "window/frmTestCRC32.h"
 
@@ -30,7 +30,7 @@ protected:
     WindowTest();
     ~WindowTest() override;
 
-    platform::forms::Form& Form() { return window->Form(); }
+    forms::Form& Form() { return window->Form(); }
     std::string Text(const char* control) { return Form().Text(control); }
     void SetText(const char* control, const std::string& text) { Form().SetText(control, text); }
     // Clicks a push button as the mouse would and lets the events run.
@@ -49,8 +49,8 @@ protected:
     std::unique_ptr<frmTestCRC32> window;
 
 private:
-    platform::ErrorPresenter previousPresenter_;
-    platform::ShellLauncher previousLauncher_;
+    forms::ErrorPresenter previousPresenter_;
+    forms::ShellLauncher previousLauncher_;
 };
 
 }  // namespace testing_support

@@ -38,7 +38,7 @@ TEST_F(WindowTest, StartsEmptyWithTheFocusOnTheCheckButton) {
         EXPECT_EQ(Text(box), "") << box;
     }
     EXPECT_EQ(Focused(), "cmdHash");
-    EXPECT_EQ(Form().ClientTwips(), (platform::forms::Rect{0, 0, 5295, 2145}));
+    EXPECT_EQ(Form().ClientTwips(), (forms::Rect{0, 0, 5295, 2145}));
 }
 
 TEST_F(WindowTest, EveryControlStandsWhereTheDesignPutsIt) {
@@ -47,7 +47,7 @@ TEST_F(WindowTest, EveryControlStandsWhereTheDesignPutsIt) {
         const HWND control = Form().Control(c.name);
         ASSERT_NE(control, nullptr) << c.name;
         EXPECT_EQ(Form().TwipsRect(c.name),
-                  (platform::forms::Rect{c.left, c.top, c.width, c.height}))
+                  (forms::Rect{c.left, c.top, c.width, c.height}))
             << c.name;
         EXPECT_TRUE(IsWindowVisible(control) && IsWindowEnabled(control)) << c.name;
         // Ids follow the creation order.

@@ -1,0 +1,69 @@
+# What the builds hand on.
+#
+# Component "development": a CMake package for other C++ projects. After
+# `cmake --install`, find_package(CRC32Check CONFIG REQUIRED) gives
+# CRC32Check::engine (cCRC32, cBinaryFileStream), CRC32Check::timing
+# (cHiResTimer) and, on Windows, CRC32Check::dialogs (cCommonDialog); each
+# brings the runtime library it needs and nothing more.
+#
+# Component "programs": what users get from CPack: on Windows a ZIP with
+# both programs, the README and the licence; elsewhere a Debian package of
+# crc32check.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(package_targets platform engine timing)
+install(FILES engine/cCRC32.h engine/cBinaryFileStream.h
+        DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/engine" COMPONENT development)
+install(FILES timing/cHiResTimer.h
+        DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/timing" COMPONENT development)
+install(FILES platform/Currency.h
+        DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/platform" COMPONENT development)
+if(WIN32)
+  list(APPEND package_targets dialogs_text dialogs)
+  install(FILES dialogs/cCommonDialog.h dialogs/FontObject.h dialogs/PrinterObject.h
+          DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/dialogs" COMPONENT development)
+endif()
+install(TARGETS ${package_targets} EXPORT CRC32CheckTargets
+        ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT development)
+
+set(config_dir "${CMAKE_INSTALL_LIBDIR}/cmake/CRC32Check")
+install(EXPORT CRC32CheckTargets NAMESPACE CRC32Check:: DESTINATION "${config_dir}"
+        COMPONENT development)
+configure_package_config_file(cmake/CRC32CheckConfig.cmake.in
+  "${CMAKE_CURRENT_BINARY_DIR}/CRC32CheckConfig.cmake" INSTALL_DESTINATION "${config_dir}")
+write_basic_package_version_file("${CMAKE_CURRENT_BINARY_DIR}/CRC32CheckConfigVersion.cmake"
+  COMPATIBILITY SameMajorVersion)
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/CRC32CheckConfig.cmake"
+              "${CMAKE_CURRENT_BINARY_DIR}/CRC32CheckConfigVersion.cmake"
+        DESTINATION "${config_dir}" COMPONENT development)
+
+if(WIN32)
+  # The ZIP holds the programs at its top, beside their documents.
+  install(TARGETS CRC32Check crc32check RUNTIME DESTINATION . COMPONENT programs)
+  install(FILES README.md LICENSE DESTINATION . COMPONENT programs)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  set(CPACK_ARCHIVE_PROGRAMS_FILE_NAME "CRC32Check-${PROJECT_VERSION}-win32")
+else()
+  install(TARGETS crc32check RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT programs)
+  install(FILES README.md LICENSE DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/crc32check"
+          COMPONENT programs)
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME crc32check)
+  set(CPACK_DEBIAN_PROGRAMS_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tessivar")
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+set(CPACK_PACKAGE_VENDOR "Tessivar")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "CRC-32 checksums of files, SFV listings and their verification")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+# Only the programs go to users; the development files come from
+# `cmake --install`.
+set(CPACK_COMPONENTS_ALL programs)
+set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}/packages")
+include(CPack)

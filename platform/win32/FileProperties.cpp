@@ -1,0 +1,38 @@
+#include "platform/FileProperties.h"
+
+#include <windows.h>
+
+#include <winver.h>
+
+namespace platform {
+namespace {
+
+// The version library's own entry points, in the contract's types.
+
+std::uint32_t GetFileVersionInfoSizeA(const char* path, std::uint32_t* handle) {
+    DWORD unused = 0;
+    const DWORD size = ::GetFileVersionInfoSizeA(path, &unused);
+    *handle = unused;
+    return size;
+}
+
+bool GetFileVersionInfoA(const char* path, std::uint32_t handle, std::uint32_t size, void* block) {
+    return ::GetFileVersionInfoA(path, handle, size, block) != 0;
+}
+
+bool VerQueryValueA(void* block, const char* subBlock, void** value, std::uint32_t* length) {
+    UINT bytes = 0;
+    const bool found = ::VerQueryValueA(block, subBlock, value, &bytes) != 0;
+    *length = bytes;
+    return found;
+}
+
+}  // namespace
+
+const FileProperties& SystemFileProperties() {
+    static constexpr FileProperties kSystem{&GetFileVersionInfoSizeA, &GetFileVersionInfoA,
+                                            &VerQueryValueA};
+    return kSystem;
+}
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+// The window toolkit on designs of its own: a name the design does not
+// hold is an error where it is used, and a design that fails part-way
+// leaves no window behind.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "forms/Form.h"
+#include "platform/RuntimeError.h"
+
+namespace {
+
+using forms::ControlDesign;
+using forms::ControlKind;
+
+constexpr forms::FontDesign kFont{"Tahoma", 8.25, 400, 0, false, false, false};
+
+constexpr std::array<ControlDesign, 2> kGoodControls{{
+    {"lblName", ControlKind::Label, "Name", "", 120, 120, 1000, 255, 1},
+    {"txtName", ControlKind::TextBox, "", "Your name", 1200, 120, 2000, 315, 0},
+}};
+
+// Built in order until the last entry, whose picture this program lacks.
+constexpr std::array<ControlDesign, 3> kBadPicture{{
+    kGoodControls[0],
+    kGoodControls[1],
+    {"cmdGo", ControlKind::PushButton, "", "", 3300, 120, 615, 615, 2, 4242},
+}};
+
+constexpr std::array<ControlDesign, 3> kTwiceTheSameName{{
+    kGoodControls[0],
+    kGoodControls[1],
+    {"txtName", ControlKind::TextBox, "", "", 1200, 600, 2000, 315, 2},
+}};
+
+constexpr forms::FormDesign Design(std::span<const ControlDesign> controls) {
+    return {"frmSample", "Sample", 3500, 1000, 1000, 1000, kFont, 0, controls};
+}
+
+BOOL CALLBACK CountWindow(HWND, LPARAM counter) {
+    ++*reinterpret_cast<int*>(counter);
+    return TRUE;
+}
+
+// The top-level windows of this thread: a form's own and its tooltips'.
+int WindowsOfThisThread() {
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), &CountWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+TEST(Form, ANameTheDesignDoesNotHoldIsAnErrorWhereItIsUsed) {
+    static constexpr auto kDesign = Design(kGoodControls);
+    forms::Form form(kDesign);
+    form.SetText("txtName", "Ada");
+    EXPECT_EQ(form.Text("txtName"), "Ada");
+    for (const auto& use : {+[](forms::Form& f) { f.Text("txtNmae"); },
+                            +[](forms::Form& f) { f.SetText("txtNmae", "x"); },
+                            +[](forms::Form& f) { f.Control("txtNmae"); },
+                            +[](forms::Form& f) { f.Tooltip("txtNmae"); }}) {
+        try {
+            use(form);
+            ADD_FAILURE() << "an unknown control name was accepted";
+        } catch (const platform::RuntimeError& error) {
+            EXPECT_EQ(error.Number(), 5);
+            EXPECT_EQ(error.Source(), "frmSample");
+            EXPECT_EQ(error.Description(), "No control named 'txtNmae'");
+        }
+    }
+}
+
+TEST(Form, ADesignThatFailsPartWayLeavesNoWindowBehind) {
+    const int before = WindowsOfThisThread();
+    static constexpr auto kBad = Design(kBadPicture);
+    static constexpr auto kTwice = Design(kTwiceTheSameName);
+    for (const forms::FormDesign* design : {&kBad, &kTwice}) {
+        EXPECT_THROW(forms::Form form(*design), platform::RuntimeError);
+        EXPECT_EQ(WindowsOfThisThread(), before) << "after " << design->controls.back().name;
+    }
+    // The toolkit is still usable afterwards.
+    static constexpr auto kGood = Design(kGoodControls);
+    {
+        const forms::Form form(kGood);
+        EXPECT_GT(WindowsOfThisThread(), before);
+    }
+    EXPECT_EQ(WindowsOfThisThread(), before);
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+// Sums "123456789" in memory and the file named on the command line, and
+// times the two; on Windows it also asks the dialog wrapper for a file title.
+//   consumer FILE   prints "CBF43926 <CRC of FILE>"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "engine/cBinaryFileStream.h"
+#include "engine/cCRC32.h"
+#include "timing/cHiResTimer.h"
+#ifdef _WIN32
+#include "dialogs/cCommonDialog.h"
+#endif
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: consumer FILE\n");
+        return 2;
+    }
+    cHiResTimer timer;
+    timer.StartTimer();
+    const cCRC32 crc;
+    const std::uint8_t digits[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    const auto inMemory = static_cast<std::uint32_t>(crc.GetByteArrayCrc32(digits));
+    cBinaryFileStream stream;
+    stream.file(argv[1]);
+    const auto ofFile = static_cast<std::uint32_t>(crc.GetFileCrc32(stream));
+    timer.StopTimer();
+#ifdef _WIN32
+    cCommonDialog dialog;
+    const std::string title = dialog.VBGetFileTitle("C:\\folder\\name.txt");
+    if (title.rfind("name", 0) != 0) {  // the extension shows as Explorer is set
+        std::fprintf(stderr, "the dialog wrapper gave the title '%s'\n", title.c_str());
+        return 1;
+    }
+#endif
+    std::printf("%08X %08X\n", static_cast<unsigned>(inMemory), static_cast<unsigned>(ofFile));
+    return timer.ElapsedTime() >= 0 ? 0 : 1;
+}

@@ -1,0 +1,57 @@
+// The built programs' own resources, read from the .exe files as Windows
+// reads them: the version both show and, for the window, its icon group.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Application.h"
+#include "platform/Utf8Path.h"
+#include "report/FileVersionLookup.h"
+
+namespace {
+
+// A built program beside this test's own folder.
+std::string BuiltProgram(const char* relativePath) {
+    const auto folder = platform::PathFromUtf8(platform::ExecutablePath()).parent_path();
+    return platform::Utf8FromPath((folder / relativePath).lexically_normal());
+}
+
+TEST(ProgramResources, BothProgramsCarryTheVersionInTheUsEnglishUnicodeTable) {
+    for (const char* program : {WINDOW_PROGRAM, CONSOLE_PROGRAM}) {
+        const std::string path = BuiltProgram(program);
+        for (const platform::FileProperties* library :
+             {&platform::SystemFileProperties(), &platform::ReaderFileProperties()}) {
+            const report::FileVersion found = report::LookUpFileVersion(path, *library);
+            EXPECT_TRUE(found.hasVersionInfo) << path;
+            EXPECT_EQ(found.translation, 0x040904B0) << path;
+            EXPECT_EQ(found.version, "1.06.0008") << path;
+        }
+    }
+}
+
+// Icon group 1 of the window program: one 48 x 48 image of 256 colours,
+// numbered 30001.
+TEST(ProgramResources, TheWindowsIconGroupHoldsOne48PixelImageOf256Colours) {
+    const std::string path = BuiltProgram(WINDOW_PROGRAM);
+    const HMODULE program = LoadLibraryExW(platform::PathFromUtf8(path).c_str(), nullptr,
+                                           LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(program, nullptr) << path;
+    const HRSRC group = FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14));
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(SizeofResource(program, group), 6u + 14u);  // header and one entry
+    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(program, group)));
+    const auto word = [bytes](int at) { return bytes[at] | bytes[at + 1] << 8; };
+    EXPECT_EQ(word(2), 1);   // an icon group
+    EXPECT_EQ(word(4), 1);   // of one image
+    EXPECT_EQ(bytes[6], 48);  // width
+    EXPECT_EQ(bytes[7], 48);  // height
+    EXPECT_EQ(word(6 + 6), 8);       // bits per pixel
+    EXPECT_EQ(word(6 + 12), 30001);  // the image's number
+    EXPECT_NE(FindResourceW(program, MAKEINTRESOURCEW(30001), MAKEINTRESOURCEW(3)), nullptr);
+    FreeLibrary(program);
+}
+
+}  // namespace
