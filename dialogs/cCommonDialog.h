@@ -56,7 +56,7 @@ public:
         std::int32_t flags = 0;  // accepted; has no effect
     };
     struct ChooseFontArgs {
-        dialogs::FontObject& CurFont;       // the font shown; receives the choice
+        dialogs::FontObject& CurFont;        // the font shown; receives the choice
         std::intptr_t PrinterDC = kNoOwner;  // -1: decided from flags; written back
         std::intptr_t Owner = kNoOwner;
         std::int32_t Color = 0;  // text colour; nonzero adds the effects

@@ -16,8 +16,8 @@ constexpr std::int32_t kInternalError = 51;
 void ShowMessageBox(const platform::RuntimeError& error) {
     const std::string text = "Run-time error '" + std::to_string(error.Number()) + "':\n\n" +
                              error.Description() + "\n\nSource: " + error.Source();
-    MessageBoxW(GetActiveWindow(), platform::ToUtf16(text).c_str(), platform::ToUtf16(platform::ExecutableName()).c_str(),
-                MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxW(GetActiveWindow(), platform::ToUtf16(text).c_str(),
+                platform::ToUtf16(platform::ExecutableName()).c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 ErrorPresenter& ActivePresenter() {
@@ -39,9 +39,11 @@ void RunEvent(const std::function<void()>& handler) {
     } catch (const platform::RuntimeError& error) {
         ActivePresenter()(error);
     } catch (const std::bad_alloc&) {
-        ActivePresenter()(platform::RuntimeError(platform::errors::OutOfMemory, platform::ExecutableName()));
+        ActivePresenter()(
+            platform::RuntimeError(platform::errors::OutOfMemory, platform::ExecutableName()));
     } catch (const std::exception& error) {
-        ActivePresenter()(platform::RuntimeError(kInternalError, platform::ExecutableName(), error.what()));
+        ActivePresenter()(
+            platform::RuntimeError(kInternalError, platform::ExecutableName(), error.what()));
     }
 }
 

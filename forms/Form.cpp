@@ -13,7 +13,6 @@
 namespace forms {
 namespace {
 
-
 constexpr wchar_t kWindowClass[] = L"FormsToolkitForm";
 constexpr int kTwipsPerInch = 1440;
 // Control ids start well above IDOK (1) and IDCANCEL (2): Enter and Escape
@@ -108,8 +107,8 @@ Form::Form(const FormDesign& design) : design_(design) {
     AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
     // Every handle has its owner from the moment it exists: a design entry
     // that fails part-way leaves nothing behind.
-    window_.Reset(CreateWindowExW(0, kWindowClass, platform::ToUtf16(design.caption).c_str(), kStyle,
-                                  frame.left, frame.top, frame.right - frame.left,
+    window_.Reset(CreateWindowExW(0, kWindowClass, platform::ToUtf16(design.caption).c_str(),
+                                  kStyle, frame.left, frame.top, frame.right - frame.left,
                                   frame.bottom - frame.top, nullptr, nullptr, ThisModule(), this));
     if (!window_) {
         platform::RaiseLastOsError();
@@ -119,7 +118,8 @@ Form::Form(const FormDesign& design) : design_(design) {
     font_.Reset(CreateFontW(-static_cast<int>(std::lround(f.points * dpiY_ / 72.0)), 0, 0, 0,
                             f.weight, f.italic, f.underline, f.strikethrough,
                             static_cast<DWORD>(f.charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, platform::ToUtf16(f.name).c_str()));
+                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                            platform::ToUtf16(f.name).c_str()));
     SendMessageW(hWnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
 
     if (design.iconResource != 0) {
@@ -149,7 +149,8 @@ void Form::CreateControls() {
         }
         const ControlClass kind = ClassFor(control);
         const int id = kFirstControlId + static_cast<int>(controls_.size());
-        const std::wstring text = control.pictureResource != 0 ? L"" : platform::ToUtf16(control.caption);
+        const std::wstring text =
+            control.pictureResource != 0 ? L"" : platform::ToUtf16(control.caption);
         const HWND handle = CreateWindowExW(
             kind.extendedStyle, kind.className, text.c_str(), WS_CHILD | WS_VISIBLE | kind.style,
             ToPixelsX(control.left), ToPixelsY(control.top), ToPixelsX(control.width),

@@ -43,9 +43,9 @@ private:
 void QueryRoot(const platform::FileProperties& reader, const std::string& path) {
     std::uint32_t handle = 0;
     std::vector<std::uint8_t> block(reader.GetFileVersionInfoSizeA(path.c_str(), &handle));
-    if (block.empty() || !reader.GetFileVersionInfoA(path.c_str(), handle,
-                                                     static_cast<std::uint32_t>(block.size()),
-                                                     block.data())) {
+    if (block.empty() ||
+        !reader.GetFileVersionInfoA(path.c_str(), handle, static_cast<std::uint32_t>(block.size()),
+                                    block.data())) {
         return;
     }
     void* value = nullptr;

@@ -20,8 +20,7 @@ struct FileProperties {
                                 void* block);
     // Points `value` at the value of `subBlock` and gives its length; false
     // when the path is not in the block.
-    bool (*VerQueryValueA)(void* block, const char* subBlock, void** value,
-                           std::uint32_t* length);
+    bool (*VerQueryValueA)(void* block, const char* subBlock, void** value, std::uint32_t* length);
 };
 
 // The system's version library; our reader where the system has none.

@@ -15,12 +15,14 @@ namespace {
 std::vector<std::uint8_t> ReadVersionBlock(const platform::FileProperties& library,
                                            const std::string& ansiPath) {
     std::uint32_t unusedHandle = 0;
-    const auto size = static_cast<std::int32_t>(library.GetFileVersionInfoSizeA(ansiPath.c_str(), &unusedHandle));
+    const auto size =
+        static_cast<std::int32_t>(library.GetFileVersionInfoSizeA(ansiPath.c_str(), &unusedHandle));
     if (size <= 0) {
         return {};
     }
     std::vector<std::uint8_t> block(static_cast<std::size_t>(size));
-    if (!library.GetFileVersionInfoA(ansiPath.c_str(), 0, static_cast<std::uint32_t>(size), block.data())) {
+    if (!library.GetFileVersionInfoA(ansiPath.c_str(), 0, static_cast<std::uint32_t>(size),
+                                     block.data())) {
         return {};
     }
     return block;
@@ -28,7 +30,8 @@ std::vector<std::uint8_t> ReadVersionBlock(const platform::FileProperties& libra
 
 // The first translation entry as language x 65536 + code page; 0 when the
 // resource has none.
-std::int32_t FirstTranslation(const platform::FileProperties& library, std::vector<std::uint8_t>& block) {
+std::int32_t FirstTranslation(const platform::FileProperties& library,
+                              std::vector<std::uint8_t>& block) {
     std::uint8_t entry[4] = {};
     void* value = nullptr;
     std::uint32_t length = 0;

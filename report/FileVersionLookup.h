@@ -18,8 +18,7 @@ struct FileVersion {
 
 // Looks the version up through `library`: by default the system's version
 // library (our reader of program files where the system has none).
-FileVersion LookUpFileVersion(
-    const std::string& path,
-    const platform::FileProperties& library = platform::SystemFileProperties());
+FileVersion LookUpFileVersion(const std::string& path, const platform::FileProperties& library =
+                                                           platform::SystemFileProperties());
 
 }  // namespace report

@@ -21,5 +21,5 @@ void frmTestCRC32::lblWebLink_Click() {
     // The command interpreter hands the address to the user's browser and,
     // because of /k, stays open, minimised.
     forms::Shell("cmd /k start " + std::string(report::kWebSiteAddress),
-                    forms::shell::kMinimizedFocus);
+                 forms::shell::kMinimizedFocus);
 }

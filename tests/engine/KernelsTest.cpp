@@ -3,23 +3,64 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
+#include <string_view>
 
 #include "engine/cCRC32.h"
 #include "engine/kernels/Kernels.h"
 #include "tests/support/ReferenceCrc32.h"
 #include "tests/support/TempDir.h"
 
+namespace crc_kernels {
+// Test names and messages show a kernel by its name.
+void PrintTo(const Kernel& kernel, std::ostream* out) {
+    *out << kernel.name;
+}
+}  // namespace crc_kernels
+
 namespace {
 
 using testing_support::RandomBytes;
 
+// What this processor runs, as the compiler's own feature detection reads it
+// (the instructions and the system's saving of their registers): a check on
+// the engine's detection, not a copy of it.
+bool CpuRuns(std::string_view kernel) {
+#if defined(__i386__) || defined(__x86_64__)
+    __builtin_cpu_init();
+    const bool pclmul = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+    const bool vpclmul512 =
+        pclmul && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("vpclmulqdq");
+#else
+    const bool pclmul = false;
+    const bool vpclmul512 = false;
+#endif
+    if (kernel == "pclmul-128") {
+        return pclmul;
+    }
+    if (kernel == "vpclmul-512") {
+        return vpclmul512;
+    }
+    return kernel == "bytewise" || kernel == "slice-by-16";
+}
+
+bool Built(std::string_view kernel) {
+    const auto all = crc_kernels::AllKernels();
+    return std::any_of(all.begin(), all.end(),
+                       [kernel](const crc_kernels::Kernel& k) { return k.name == kernel; });
+}
+
 class KernelTest : public ::testing::TestWithParam<crc_kernels::Kernel> {
 protected:
     void SetUp() override {
-        if (!GetParam().available()) {
+        if (!CpuRuns(GetParam().name)) {
             GTEST_SKIP() << "this processor lacks what the " << GetParam().name << " kernel needs";
         }
+        ASSERT_TRUE(GetParam().available())
+            << "the processor runs " << GetParam().name << " but the engine thinks not";
         crc_kernels::BuildSliceTables(tables);
     }
 
@@ -88,12 +129,26 @@ TEST(Kernels, TheDefinitionIsTheBitwiseOneAndCheckValueHolds) {
     }
 }
 
-TEST(Kernels, TheCalculatorUsesTheFastestAvailable) {
+// The kernel a calculator picks is the fastest this processor runs, worked
+// out here from the processor's features: a dispatch that settles for a
+// slower kernel fails.
+TEST(Kernels, TheCalculatorUsesTheFastestKernelTheProcessorRuns) {
+#if (defined(__i386__) || defined(__x86_64__)) && !defined(CRC32_PORTABLE_ONLY)
+    // This compiler builds every kernel, so every kernel is in the build.
+    EXPECT_TRUE(Built("pclmul-128"));
+    EXPECT_TRUE(Built("vpclmul-512"));
+#endif
+    std::string expected = "slice-by-16";
+    for (const char* faster : {"pclmul-128", "vpclmul-512"}) {
+        if (Built(faster) && CpuRuns(faster)) {
+            expected = faster;
+        }
+    }
     const cCRC32 crc;
-    EXPECT_STREQ(crc.KernelName(), crc_kernels::BestKernel().name);
+    EXPECT_EQ(crc.KernelName(), expected);
     std::printf("kernels here:");
     for (const crc_kernels::Kernel& kernel : crc_kernels::AllKernels()) {
-        std::printf(" %s%s", kernel.name, kernel.available() ? "" : " (not available)");
+        std::printf(" %s%s", kernel.name, CpuRuns(kernel.name) ? "" : " (not run here)");
     }
     std::printf("; the calculator uses %s\n", crc.KernelName());
 }

@@ -18,8 +18,8 @@
 
 namespace {
 
-using platform::RuntimeError;
 using platform::PathFromUtf8;
+using platform::RuntimeError;
 using testing_support::Bytes;
 using testing_support::RandomBytes;
 using testing_support::TempDir;
@@ -220,6 +220,42 @@ TEST(cBinaryFileStream, ReleasingStreamsFreesTheirFileNumbers) {
     streams.pop_back();
     oneTooMany.file(path);
     EXPECT_EQ(oneTooMany.Length(), 10);
+}
+
+// A stream that has closed its file has given its number up: when another
+// stream is handed that number, the first one's release must not close the
+// second one's file.
+TEST(cBinaryFileStream, ANumberGivenUpIsNotClosedAgainByItsFormerStream) {
+    const TempDir dir;
+    const std::string shortFile = dir.Write("short.bin", RandomBytes(10, 1));
+    const Bytes longData = RandomBytes(3 * kBlock, 2);
+    const std::string longFile = dir.Write("long.bin", longData);
+    const struct {
+        const char* how;
+        void (*giveUp)(cBinaryFileStream& stream);
+    } ways[] = {
+        {"read to the end",
+         [](cBinaryFileStream& s) {
+             std::vector<std::uint8_t> buffer(kBlock);
+             while (s.Read(buffer, kBlock) > 0) {
+             }
+         }},
+        {"disposed mid-file", [](cBinaryFileStream& s) { s.Dispose(); }},
+    };
+    for (const auto& way : ways) {
+        auto first = std::make_unique<cBinaryFileStream>();
+        first->file(shortFile);
+        way.giveUp(*first);
+        cBinaryFileStream second;
+        second.file(longFile);  // takes the number the first gave up
+        first.reset();
+        std::vector<std::uint8_t> buffer(kBlock);
+        Bytes read;
+        for (std::int32_t n = second.Read(buffer, kBlock); n > 0; n = second.Read(buffer, kBlock)) {
+            read.insert(read.end(), buffer.begin(), buffer.begin() + n);
+        }
+        EXPECT_EQ(read, longData) << way.how;
+    }
 }
 
 TEST(cBinaryFileStream, NonAsciiFileName) {

@@ -14,7 +14,7 @@ zip=$(ls "$work"/out/CRC32Check-*-win32.zip 2>/dev/null | head -n 1)
 [ -n "$zip" ] || fail "no ZIP in $work/out"
 listing=$(cd "$work" && 7z l -slt "$zip" | sed -n 's/^Path = //p' | sort | tr '\n' ' ')
 folder=$(basename "$zip" .zip)
-expected="$zip $folder $folder/CRC32Check.exe $folder/LICENSE $folder/README.md $folder/crc32check.exe "
+expected="$zip $folder/CRC32Check.exe $folder/LICENSE $folder/README.md $folder/crc32check.exe "
 [ "$listing" = "$expected" ] || fail "the ZIP holds: $listing"
 
 (cd "$work" && 7z x -y "$zip" >/dev/null) || fail "cannot unpack"

@@ -29,7 +29,10 @@ const std::vector<VersionFixture>& VersionFixtures() {
             {"no_translation.dll", "", 0},
             {"long_version.dll", digits, 0x040904B0},
             {"two_languages.dll", "8.1 English resource", 0x040904B0},
-            {"non_ascii.dll", "2.0 Pr\xC3\xBC" "fung", 0x040704B0},
+            {"non_ascii.dll",
+             "2.0 Pr\xC3\xBC"
+             "fung",
+             0x040704B0},
         };
     }();
     return fixtures;

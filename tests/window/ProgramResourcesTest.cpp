@@ -36,18 +36,19 @@ TEST(ProgramResources, BothProgramsCarryTheVersionInTheUsEnglishUnicodeTable) {
 // numbered 30001.
 TEST(ProgramResources, TheWindowsIconGroupHoldsOne48PixelImageOf256Colours) {
     const std::string path = BuiltProgram(WINDOW_PROGRAM);
-    const HMODULE program = LoadLibraryExW(platform::PathFromUtf8(path).c_str(), nullptr,
-                                           LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    const HMODULE program =
+        LoadLibraryExW(platform::PathFromUtf8(path).c_str(), nullptr,
+                       LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_NE(program, nullptr) << path;
     const HRSRC group = FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14));
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(SizeofResource(program, group), 6u + 14u);  // header and one entry
     const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(program, group)));
     const auto word = [bytes](int at) { return bytes[at] | bytes[at + 1] << 8; };
-    EXPECT_EQ(word(2), 1);   // an icon group
-    EXPECT_EQ(word(4), 1);   // of one image
-    EXPECT_EQ(bytes[6], 48);  // width
-    EXPECT_EQ(bytes[7], 48);  // height
+    EXPECT_EQ(word(2), 1);           // an icon group
+    EXPECT_EQ(word(4), 1);           // of one image
+    EXPECT_EQ(bytes[6], 48);         // width
+    EXPECT_EQ(bytes[7], 48);         // height
     EXPECT_EQ(word(6 + 6), 8);       // bits per pixel
     EXPECT_EQ(word(6 + 12), 30001);  // the image's number
     EXPECT_NE(FindResourceW(program, MAKEINTRESOURCEW(30001), MAKEINTRESOURCEW(3)), nullptr);
