@@ -6,13 +6,21 @@
 
 #include <string>
 
+#include "platform/win32/Owned.h"
+
 namespace dialogs {
 
+namespace {
+
+void ReleaseScreenDC(HDC dc) {
+    ReleaseDC(nullptr, dc);
+}
+
+}  // namespace
+
 double ScreenTwipsPerPixelY() {
-    const HDC screen = GetDC(nullptr);
-    const int dotsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return 1440.0 / dotsPerInch;
+    const platform::Owned<HDC, &ReleaseScreenDC> screen(GetDC(nullptr));
+    return 1440.0 / GetDeviceCaps(screen.Get(), LOGPIXELSY);
 }
 
 std::intptr_t CurrentPrinterDC() {

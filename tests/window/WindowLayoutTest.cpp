@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "forms/GuiHandles.h"
 #include "tests/support/TempDir.h"
 #include "tests/window/WindowHarness.h"
 #include "window/resources/ResourceIds.h"
@@ -177,7 +178,7 @@ TEST_F(WindowTest, IconsAndTheCopyPicture) {
     ASSERT_TRUE(GetIconInfo(picture, &info));
     BITMAP bitmap{};
     GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
-    EXPECT_EQ(bitmap.bmWidth, MulDiv(32, GetDeviceCaps(GetDC(nullptr), LOGPIXELSX), 96));
+    EXPECT_EQ(bitmap.bmWidth, MulDiv(32, forms::ScreenDC().Caps(LOGPIXELSX), 96));
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
 }
@@ -189,7 +190,7 @@ TEST_F(WindowTest, WindowFontIsTahoma) {
     GetObjectW(font, sizeof logFont, &logFont);
     EXPECT_STREQ(logFont.lfFaceName, L"Tahoma");
     EXPECT_EQ(logFont.lfWeight, 400);
-    EXPECT_EQ(logFont.lfHeight, -MulDiv(825, GetDeviceCaps(GetDC(nullptr), LOGPIXELSY), 7200));
+    EXPECT_EQ(logFont.lfHeight, -MulDiv(825, forms::ScreenDC().Caps(LOGPIXELSY), 7200));
 }
 
 }  // namespace
