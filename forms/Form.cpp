@@ -204,6 +204,7 @@ void Form::AddTooltip(const ControlEntry& control) {
 }
 
 void Form::OnClick(std::string_view control, std::function<void()> handler) {
+    Control(control);  // a handler for no control is an error in the wiring
     clickHandlers_[std::string(control)] = std::move(handler);
 }
 

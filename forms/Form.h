@@ -37,6 +37,8 @@ public:
     Form& operator=(const Form&) = delete;
 
     void OnLoad(std::function<void()> handler) { loadHandler_ = std::move(handler); }
+    // Runs `handler` when `control` is clicked; a name the design does not
+    // hold raises error 5.
     void OnClick(std::string_view control, std::function<void()> handler);
 
     // Raises the load event (once, before the window is first shown).

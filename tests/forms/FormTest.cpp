@@ -60,7 +60,8 @@ TEST(Form, ANameTheDesignDoesNotHoldIsAnErrorWhereItIsUsed) {
     for (const auto& use : {+[](forms::Form& f) { f.Text("txtNmae"); },
                             +[](forms::Form& f) { f.SetText("txtNmae", "x"); },
                             +[](forms::Form& f) { f.Control("txtNmae"); },
-                            +[](forms::Form& f) { f.Tooltip("txtNmae"); }}) {
+                            +[](forms::Form& f) { f.Tooltip("txtNmae"); },
+                            +[](forms::Form& f) { f.OnClick("txtNmae", [] {}); }}) {
         try {
             use(form);
             ADD_FAILURE() << "an unknown control name was accepted";
