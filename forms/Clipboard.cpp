@@ -16,9 +16,9 @@ constexpr std::int32_t kCantOpenClipboard = 521;
 // for a moment, so opening is retried briefly before it counts as failed.
 class OpenClipboardScope {
 public:
-    OpenClipboardScope() {
+    explicit OpenClipboardScope(HWND owner) {
         for (int attempt = 0; attempt < 10; ++attempt) {
-            if (OpenClipboard(nullptr)) {
+            if (OpenClipboard(owner)) {
                 return;
             }
             Sleep(10);
@@ -32,12 +32,14 @@ public:
 
 }  // namespace
 
-void Clear() {
-    OpenClipboardScope open;
-    EmptyClipboard();
+void Clear(HWND owner) {
+    const OpenClipboardScope open(owner);
+    if (!EmptyClipboard()) {
+        platform::RaiseRuntimeError(kCantOpenClipboard);
+    }
 }
 
-void SetText(const std::string& text, std::int32_t format) {
+void SetText(HWND owner, const std::string& text, std::int32_t format) {
     if (format != kText) {
         platform::RaiseRuntimeError(platform::errors::InvalidArgument);
     }
@@ -47,12 +49,18 @@ void SetText(const std::string& text, std::int32_t format) {
     if (memory == nullptr) {
         platform::RaiseRuntimeError(platform::errors::OutOfMemory);
     }
-    std::memcpy(GlobalLock(memory), wide.c_str(), bytes);
+    void* locked = GlobalLock(memory);
+    if (locked == nullptr) {
+        GlobalFree(memory);
+        platform::RaiseRuntimeError(platform::errors::OutOfMemory);
+    }
+    std::memcpy(locked, wide.c_str(), bytes);
     GlobalUnlock(memory);
 
-    OpenClipboardScope open;
+    const OpenClipboardScope open(owner);
     // The runtime's SetText replaces the text format without emptying the
     // clipboard first; callers clear it themselves.
+    // On success the system owns the memory; on failure it stays ours.
     if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
         GlobalFree(memory);
         platform::RaiseRuntimeError(kCantOpenClipboard);
@@ -60,7 +68,7 @@ void SetText(const std::string& text, std::int32_t format) {
 }
 
 std::string GetText() {
-    OpenClipboardScope open;
+    const OpenClipboardScope open(nullptr);  // reading needs no owner
     const HANDLE data = GetClipboardData(CF_UNICODETEXT);
     if (data == nullptr) {
         return {};

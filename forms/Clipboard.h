@@ -1,5 +1,9 @@
 #pragma once
-// The runtime's clipboard object.
+// The runtime's clipboard object. Changing the clipboard takes an owner
+// window: the system makes the window that empties the clipboard its owner,
+// and refuses data from a session opened without one.
+
+#include <windows.h>
 
 #include <cstdint>
 #include <string>
@@ -8,13 +12,15 @@ namespace forms::Clipboard {
 
 inline constexpr std::int32_t kText = 1;  // the plain-text format
 
-// Empties the clipboard. Raises error 521 when it cannot be opened.
-void Clear();
+// Empties the clipboard, every format, and makes `owner` its owner. Raises
+// error 521 when it cannot be opened.
+void Clear(HWND owner);
 
 // Puts `text` on the clipboard in `format` (only plain text is supported;
-// any other format raises error 5). The text goes on as Unicode, from which
-// the system also offers it in the ANSI and OEM text formats.
-void SetText(const std::string& text, std::int32_t format = kText);
+// any other format raises error 5), beside what it holds: call Clear first
+// to replace everything. The text goes on as Unicode, from which the system
+// also offers it in the ANSI and OEM text formats.
+void SetText(HWND owner, const std::string& text, std::int32_t format = kText);
 
 // The clipboard's plain text, or empty text when it holds none.
 std::string GetText();

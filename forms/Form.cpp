@@ -18,6 +18,9 @@ constexpr int kTwipsPerInch = 1440;
 // Control ids start well above IDOK (1) and IDCANCEL (2): Enter and Escape
 // in a text box send those ids, and they must reach no control.
 constexpr int kFirstControlId = 1000;
+// A fixed border with a minimise button: the controls do not follow a
+// change of size, so the window offers none.
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 HINSTANCE ThisModule() {
     return GetModuleHandleW(nullptr);
@@ -50,6 +53,17 @@ struct ScreenDpi {
 ScreenDpi ReadScreenDpi() {
     const ScreenDC screen;
     return {screen.Caps(LOGPIXELSX), screen.Caps(LOGPIXELSY)};
+}
+
+// The DPI of the monitor the window is on. GetDpiForWindow came with
+// Windows 10 (1607); before it, every monitor has the screen's DPI.
+int DpiOfWindow(HWND window, int screenDpi) {
+    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow =
+        reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    const UINT dpi = getDpiForWindow != nullptr ? getDpiForWindow(window) : 0;
+    return dpi != 0 ? static_cast<int>(dpi) : screenDpi;
 }
 
 struct ControlClass {
@@ -98,30 +112,15 @@ Form::Form(const FormDesign& design) : design_(design) {
     dpiX_ = dpi.x;
     dpiY_ = dpi.y;
 
-    // A fixed border with a minimise button: the controls do not follow a
-    // change of size, so the window offers none.
-    constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    RECT frame{ToPixelsX(design.clientLeft), ToPixelsY(design.clientTop),
-               ToPixelsX(design.clientLeft + design.clientWidth),
-               ToPixelsY(design.clientTop + design.clientHeight)};
-    AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
     // Every handle has its owner from the moment it exists: a design entry
     // that fails part-way leaves nothing behind.
+    const RECT frame = FrameFor(design.clientLeft, design.clientTop);
     window_.Reset(CreateWindowExW(0, kWindowClass, platform::ToUtf16(design.caption).c_str(),
                                   kStyle, frame.left, frame.top, frame.right - frame.left,
                                   frame.bottom - frame.top, nullptr, nullptr, ThisModule(), this));
     if (!window_) {
         platform::RaiseLastOsError();
     }
-
-    const FontDesign& f = design.font;
-    font_.Reset(CreateFontW(-static_cast<int>(std::lround(f.points * dpiY_ / 72.0)), 0, 0, 0,
-                            f.weight, f.italic, f.underline, f.strikethrough,
-                            static_cast<DWORD>(f.charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                            platform::ToUtf16(f.name).c_str()));
-    SendMessageW(hWnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
-
     if (design.iconResource != 0) {
         bigIcon_ = LoadIconSized(design.iconResource, GetSystemMetrics(SM_CXICON));
         smallIcon_ = LoadIconSized(design.iconResource, GetSystemMetrics(SM_CXSMICON));
@@ -136,9 +135,28 @@ Form::Form(const FormDesign& design) : design_(design) {
                         CW_USEDEFAULT, CW_USEDEFAULT, hWnd(), nullptr, ThisModule(), nullptr);
     CreateControls();
     ApplyTabOrder();
+
+    // Aware of each monitor's DPI, the window is laid out for the one it
+    // opened on, which need not be the primary screen's.
+    const int windowDpi = DpiOfWindow(hWnd(), dpiY_);
+    ApplyDpi(windowDpi, windowDpi);
+    if (windowDpi != dpi.y) {
+        const RECT resized = FrameFor(design.clientLeft, design.clientTop);
+        SetWindowPos(hWnd(), nullptr, 0, 0, resized.right - resized.left,
+                     resized.bottom - resized.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 Form::~Form() = default;
+
+// The window's frame for its design client area at `left`, `top` (twips)
+// at the current DPI.
+RECT Form::FrameFor(int left, int top) const {
+    RECT frame{ToPixelsX(left), ToPixelsY(top), ToPixelsX(left + design_.clientWidth),
+               ToPixelsY(top + design_.clientHeight)};
+    AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
+    return frame;
+}
 
 void Form::CreateControls() {
     controls_.reserve(design_.controls.size());
@@ -151,26 +169,53 @@ void Form::CreateControls() {
         const int id = kFirstControlId + static_cast<int>(controls_.size());
         const std::wstring text =
             control.pictureResource != 0 ? L"" : platform::ToUtf16(control.caption);
-        const HWND handle = CreateWindowExW(
-            kind.extendedStyle, kind.className, text.c_str(), WS_CHILD | WS_VISIBLE | kind.style,
-            ToPixelsX(control.left), ToPixelsY(control.top), ToPixelsX(control.width),
-            ToPixelsY(control.height), hWnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-            ThisModule(), nullptr);
+        // Placed, sized and given its font and picture by ApplyDpi.
+        const HWND handle = CreateWindowExW(kind.extendedStyle, kind.className, text.c_str(),
+                                            WS_CHILD | WS_VISIBLE | kind.style, 0, 0, 0, 0, hWnd(),
+                                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                            ThisModule(), nullptr);
         if (handle == nullptr) {  // a child window is destroyed with its parent
             platform::RaiseLastOsError();
         }
-        SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
         if (control.kind == ControlKind::TextBox) {
             SendMessageW(handle, EM_SETLIMITTEXT, 0, 0);  // no length limit
-        }
-        if (control.pictureResource != 0) {
-            pictures_.push_back(LoadIconSized(control.pictureResource, MulDiv(32, dpiX_, 96)));
-            SendMessageW(handle, BM_SETIMAGE, IMAGE_ICON,
-                         reinterpret_cast<LPARAM>(pictures_.back().Get()));
         }
         controls_.push_back({&control, handle, id});
         AddTooltip(controls_.back());
     }
+}
+
+// Lays the form out from its design at `dpiX` x `dpiY`: the font, every
+// control's place and size, and the pictures. New font and pictures are
+// handed to the controls before the old ones are released.
+void Form::ApplyDpi(int dpiX, int dpiY) {
+    dpiX_ = dpiX;
+    dpiY_ = dpiY;
+    const FontDesign& f = design_.font;
+    OwnedFont font(CreateFontW(-static_cast<int>(std::lround(f.points * dpiY_ / 72.0)), 0, 0, 0,
+                               f.weight, f.italic, f.underline, f.strikethrough,
+                               static_cast<DWORD>(f.charset), OUT_DEFAULT_PRECIS,
+                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                               platform::ToUtf16(f.name).c_str()));
+    if (!font) {
+        platform::RaiseLastOsError();
+    }
+    std::vector<OwnedIcon> pictures;
+    const auto redraw = static_cast<LPARAM>(IsWindowVisible(hWnd()));
+    SendMessageW(hWnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), redraw);
+    for (const ControlEntry& control : controls_) {
+        const ControlDesign& d = *control.design;
+        SetWindowPos(control.handle, nullptr, ToPixelsX(d.left), ToPixelsY(d.top),
+                     ToPixelsX(d.width), ToPixelsY(d.height), SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), redraw);
+        if (d.pictureResource != 0) {
+            pictures.push_back(LoadIconSized(d.pictureResource, MulDiv(32, dpiX_, 96)));
+            SendMessageW(control.handle, BM_SETIMAGE, IMAGE_ICON,
+                         reinterpret_cast<LPARAM>(pictures.back().Get()));
+        }
+    }
+    font_ = std::move(font);
+    pictures_ = std::move(pictures);
 }
 
 // The dialog manager walks the children in z-order for Tab and Shift+Tab,
@@ -201,6 +246,11 @@ void Form::AddTooltip(const ControlEntry& control) {
     tool.uId = reinterpret_cast<UINT_PTR>(control.handle);
     tool.lpszText = text.data();  // the tooltip control keeps its own copy
     SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void Form::OnFileDropped(std::function<void(const std::string&)> handler) {
+    dropHandler_ = std::move(handler);
+    DragAcceptFiles(hWnd(), TRUE);
 }
 
 void Form::OnClick(std::string_view control, std::function<void()> handler) {
@@ -280,95 +330,6 @@ Rect Form::ClientTwips() const {
     RECT client{};
     GetClientRect(hWnd(), &client);
     return {0, 0, ToTwipsX(client.right), ToTwipsY(client.bottom)};
-}
-
-bool Form::PreTranslateMessage(MSG& message) {
-    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
-        const ControlEntry* focused = FindByHandle(message.hwnd);
-        // Enter on a focused push button clicks it; no button is the
-        // window's default, so Enter anywhere else clicks nothing.
-        if (focused != nullptr && focused->design->kind == ControlKind::PushButton) {
-            RaiseClick(focused->id);
-            return true;
-        }
-    }
-    return IsDialogMessageW(hWnd(), &message) != 0;
-}
-
-int Form::RunMessageLoop() {
-    MSG message{};
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (!PreTranslateMessage(message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    return static_cast<int>(message.wParam);
-}
-
-void Form::PumpMessages() {
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(message.wParam));
-            return;
-        }
-        if (!PreTranslateMessage(message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-}
-
-LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (form == nullptr || !form->window_) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return form->HandleMessage(message, wParam, lParam);
-}
-
-LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_COMMAND: {
-            const int code = HIWORD(wParam);
-            if (code == BN_CLICKED || code == STN_CLICKED) {  // both are 0
-                RaiseClick(LOWORD(wParam));
-            }
-            return 0;
-        }
-        case WM_CTLCOLORSTATIC: {
-            const LRESULT brush = DefWindowProcW(hWnd(), message, wParam, lParam);
-            const ControlEntry* control = FindByHandle(reinterpret_cast<HWND>(lParam));
-            if (control != nullptr && control->design->foreColour != kDefaultColour) {
-                SetTextColor(reinterpret_cast<HDC>(wParam),
-                             static_cast<COLORREF>(control->design->foreColour));
-            }
-            return brush;
-        }
-        case WM_DESTROY:
-            PostQuitMessage(0);
-            window_.Release();  // being destroyed by the system, not by us
-            return 0;
-        default:
-            return DefWindowProcW(hWnd(), message, wParam, lParam);
-    }
-}
-
-void Form::RaiseClick(int controlId) {
-    const ControlEntry* control = FindById(controlId);
-    if (control == nullptr) {
-        return;  // IDOK and IDCANCEL from Enter or Escape: no control has them
-    }
-    const auto handler = clickHandlers_.find(control->design->name);
-    if (handler != clickHandlers_.end()) {
-        RunEvent(handler->second);
-    }
 }
 
 template <typename Matches>

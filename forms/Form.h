@@ -2,12 +2,18 @@
 // A top-level window built from a FormDesign: labels, single-line text
 // boxes and push buttons with their texts, tooltips, geometry (twips turned
 // into pixels at the screen's real DPI) and tab order; the load and click
-// events; keyboard navigation as in a dialog. Every event runs through
-// RunEvent, so a runtime error is presented and the program goes on. A
-// design that cannot be built (two controls of one name, a missing icon)
-// raises an error from the constructor and leaves nothing behind.
+// events; keyboard navigation as in a dialog; the focus kept across
+// dialogs, message boxes and switching programs; files dropped on it; a new
+// layout when it moves to a monitor of another DPI. Long work runs off the
+// window's thread (RunInBackground) while the window goes on answering.
+// Every event runs through RunEvent, so a runtime error is presented and the
+// program goes on. A design that cannot be built (two controls of one name,
+// a missing icon) raises an error from the constructor and leaves nothing
+// behind.
 
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <functional>
 #include <map>
@@ -17,6 +23,7 @@
 
 #include "forms/Design.h"
 #include "forms/GuiHandles.h"
+#include "forms/WorkControl.h"
 
 namespace forms {
 
@@ -40,6 +47,10 @@ public:
     // Runs `handler` when `control` is clicked; a name the design does not
     // hold raises error 5.
     void OnClick(std::string_view control, std::function<void()> handler);
+
+    // Runs `handler` with the first file dropped on the window (while no
+    // background work runs).
+    void OnFileDropped(std::function<void(const std::string&)> handler);
 
     // Raises the load event (once, before the window is first shown).
     void Load();
@@ -71,6 +82,18 @@ public:
     // Handles every message already queued for this thread, then returns.
     void PumpMessages();
 
+    // Runs `work` on a worker thread and handles the window's messages until
+    // it ends, so the window repaints, moves and answers throughout; returns
+    // then, as a call that did the work itself would. Meanwhile the controls
+    // take no input (clicks and keys are dropped), Esc or closing the window
+    // asks the work to stop (and cancels a read it is blocked in), and after
+    // a quarter of a second the caption and the taskbar button show its
+    // progress. Answers true when the work ran to its end; false when it was
+    // stopped, whatever it raised then; an error the work raised otherwise
+    // is raised here. A close asked for meanwhile follows when it has ended.
+    bool RunInBackground(const std::function<void(WorkControl&)>& work);
+    bool Busy() const { return activeWork_ != nullptr; }
+
 private:
     struct ControlEntry {
         const ControlDesign* design;
@@ -80,7 +103,15 @@ private:
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void DispatchQueued(MSG& message);
+    bool OnActivate(WPARAM wParam);
+    void OnDropFiles(HDROP drop);
+    void OnDpiChanged(int dpiX, int dpiY, const RECT& suggested);
+    void WaitPumping(HANDLE worker, WorkControl& work);
+    bool IsHeldInput(const MSG& message) const;
     void CreateControls();
+    void ApplyDpi(int dpiX, int dpiY);
+    RECT FrameFor(int left, int top) const;
     void ApplyTabOrder();
     void AddTooltip(const ControlEntry& control);
     void RaiseClick(int controlId);
@@ -108,6 +139,11 @@ private:
     std::vector<ControlEntry> controls_;
     std::function<void()> loadHandler_;
     std::map<std::string, std::function<void()>, std::less<>> clickHandlers_;
+    std::function<void(const std::string&)> dropHandler_;
+    HWND lastFocus_ = nullptr;           // the control to give the focus back to
+    WorkControl* activeWork_ = nullptr;  // while RunInBackground runs
+    bool closePending_ = false;          // a close asked for during background work
+    bool taskbarButtonReady_ = false;
 };
 
 }  // namespace forms

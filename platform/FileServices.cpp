@@ -1,6 +1,7 @@
 #include "platform/FileServices.h"
 
 #include <array>
+#include <mutex>
 
 #include "platform/NativeFile.h"
 #include "platform/RuntimeError.h"
@@ -13,22 +14,30 @@ struct FileSlot {
     native::FileHandle handle = 0;
 };
 
-// The runtime's table of numbered files. The system runs on one thread
-// (the user-interface thread), so the table needs no lock.
+// The runtime's table of numbered files. A check may run on a worker
+// thread while the window's thread goes on, so every change of a slot and
+// every look-up holds the table's lock; reading and closing happen outside
+// it, on a handle the caller's number alone owns.
 std::array<FileSlot, kMaxFileNumber + 1>& FileTable() {
     static std::array<FileSlot, kMaxFileNumber + 1> table;
     return table;
+}
+
+std::mutex& TableLock() {
+    static std::mutex lock;
+    return lock;
 }
 
 bool IsValidNumber(std::int16_t fileNumber) {
     return fileNumber >= 1 && fileNumber <= kMaxFileNumber;
 }
 
-FileSlot& OpenSlot(std::int16_t fileNumber) {
+native::FileHandle OpenHandle(std::int16_t fileNumber) {
+    const std::lock_guard hold(TableLock());
     if (!IsValidNumber(fileNumber) || !FileTable()[fileNumber].open) {
         RaiseRuntimeError(errors::BadFileNameOrNumber);
     }
-    return FileTable()[fileNumber];
+    return FileTable()[fileNumber].handle;
 }
 
 }  // namespace
@@ -38,6 +47,7 @@ std::string FindNormalFile(const std::string& pattern) {
 }
 
 std::int16_t FreeFile() {
+    const std::lock_guard hold(TableLock());
     for (std::int16_t number = 1; number <= kMaxFileNumber; ++number) {
         if (!FileTable()[number].open) {
             return number;
@@ -47,37 +57,47 @@ std::int16_t FreeFile() {
 }
 
 void OpenBinaryRead(std::int16_t fileNumber, const std::string& path) {
-    if (!IsValidNumber(fileNumber)) {
+    if (!IsValidNumber(fileNumber) || path.empty()) {
         RaiseRuntimeError(errors::BadFileNameOrNumber);
     }
+    {
+        const std::lock_guard hold(TableLock());
+        if (FileTable()[fileNumber].open) {
+            RaiseRuntimeError(errors::FileAlreadyOpen);
+        }
+    }
+    // Opening may take long (a network share): outside the lock.
+    const native::FileHandle handle = native::OpenForSequentialRead(path);
+    const std::lock_guard hold(TableLock());
     FileSlot& slot = FileTable()[fileNumber];
-    if (slot.open) {
+    if (slot.open) {  // another thread took the number meanwhile
+        native::Close(handle);
         RaiseRuntimeError(errors::FileAlreadyOpen);
     }
-    if (path.empty()) {
-        RaiseRuntimeError(errors::BadFileNameOrNumber);
-    }
-    slot.handle = native::OpenForSequentialRead(path);
-    slot.open = true;
+    slot = {true, handle};
 }
 
 std::int64_t LengthOfFile(std::int16_t fileNumber) {
-    return native::FileLength(OpenSlot(fileNumber).handle);
+    return native::FileLength(OpenHandle(fileNumber));
 }
 
 std::size_t ReadFromFile(std::int16_t fileNumber, std::span<std::uint8_t> buffer) {
-    return native::ReadInto(OpenSlot(fileNumber).handle, buffer);
+    return native::ReadInto(OpenHandle(fileNumber), buffer);
 }
 
 void CloseFile(std::int16_t fileNumber) {
-    if (!IsValidNumber(fileNumber) || !FileTable()[fileNumber].open) {
-        return;
+    native::FileHandle handle{};
+    {
+        const std::lock_guard hold(TableLock());
+        if (!IsValidNumber(fileNumber) || !FileTable()[fileNumber].open) {
+            return;
+        }
+        // The number is free again even if the system reports a failed
+        // close: the handle is gone either way.
+        FileTable()[fileNumber].open = false;
+        handle = FileTable()[fileNumber].handle;
     }
-    FileSlot& slot = FileTable()[fileNumber];
-    // The number is free again even if the system reports a failed close:
-    // the handle is gone either way.
-    slot.open = false;
-    native::Close(slot.handle);
+    native::Close(handle);
 }
 
 }  // namespace platform

@@ -32,13 +32,45 @@ void frmTestCRC32::cmdHash_Click() {
     crcCheck();
 }
 
-void frmTestCRC32::crcCheck() {
+namespace {
+
+struct CheckResult {
+    std::int64_t length = 0;
+    std::int32_t checksum = 0;
+};
+
+// Reads the whole file and sums it, reporting how far it has come and
+// stopping between blocks when asked.
+CheckResult ReadAndSum(const std::string& path, forms::WorkControl& control) {
     cBinaryFileStream stream;
-    stream.file(form_.Text("txtFileName"));
+    stream.file(path);
     const cCRC32 crc;
-    const std::int32_t checksum = crc.GetFileCrc32(stream);
-    form_.SetText("txtFileSize", report::SizeText(stream.Length()));
-    form_.SetText("txtCRC32", report::CrcText(checksum));
+    std::int64_t done = 0;
+    const std::int32_t checksum =
+        crc.GetBlocksCrc32([&](std::span<std::uint8_t, cCRC32::kBlockSize> block) {
+            if (control.StopRequested()) {
+                throw forms::WorkStopped();
+            }
+            const std::int32_t read = stream.Read(block, cCRC32::kBlockSize);
+            done += read;
+            control.ReportProgress(done, stream.Length());
+            return read;
+        });
+    return {stream.Length(), checksum};
+}
+
+}  // namespace
+
+void frmTestCRC32::crcCheck() {
+    const std::string path = form_.Text("txtFileName");
+    CheckResult result;
+    const bool completed = form_.RunInBackground(
+        [&path, &result](forms::WorkControl& control) { result = ReadAndSum(path, control); });
+    if (!completed) {
+        return;  // stopped by the user: nothing changes, nothing to present
+    }
+    form_.SetText("txtFileSize", report::SizeText(result.length));
+    form_.SetText("txtCRC32", report::CrcText(result.checksum));
 
     platform::Date date;
     std::string version;

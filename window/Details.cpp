@@ -13,8 +13,8 @@ void frmTestCRC32::cmdCopy_Click() {
     details.crc32 = form_.Text("txtCRC32");
     details.version = form_.Text("txtVersion");
     const std::string text = report::DetailsText(details);
-    forms::Clipboard::Clear();
-    forms::Clipboard::SetText(text, forms::Clipboard::kText);
+    forms::Clipboard::Clear(form_.hWnd());
+    forms::Clipboard::SetText(form_.hWnd(), text, forms::Clipboard::kText);
 }
 
 void frmTestCRC32::lblWebLink_Click() {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "forms/ErrorPresenter.h"
 #include "window/frmTestCRC32Design.h"
 
 namespace {
@@ -26,7 +27,17 @@ frmTestCRC32::frmTestCRC32() : form_(kFrmTestCRC32Design) {
     for (const EventWiring& wiring : kClickHandlers) {
         form_.OnClick(wiring.control, [this, handler = wiring.handler] { (this->*handler)(); });
     }
+    form_.OnFileDropped([this](const std::string& path) { CheckPath(path); });
     form_.Load();
+}
+
+void frmTestCRC32::OpenFile(const std::string& strFile) {
+    forms::RunEvent([this, &strFile] { CheckPath(strFile); });
+}
+
+void frmTestCRC32::CheckPath(const std::string& path) {
+    form_.SetText("txtFileName", path);
+    crcCheck();
 }
 
 void frmTestCRC32::Form_Load() {}

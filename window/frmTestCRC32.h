@@ -19,6 +19,11 @@ public:
     void Show() { form_.Show(); }
     forms::Form& Form() { return form_; }
 
+    // A file handed over from outside (the command line, a drop): into
+    // txtFileName and checked, as a confirmed pick is; an error is presented
+    // as one from a click.
+    void OpenFile(const std::string& strFile);
+
     // Event handlers.
     void Form_Load();
     void cmdPick_Click();
@@ -26,7 +31,10 @@ public:
     void cmdCopy_Click();
     void lblWebLink_Click();
 
-    // Checks the file named in txtFileName: size, CRC-32, then version.
+    // Checks the file named in txtFileName: size, CRC-32, then version. The
+    // file is read off the window's thread while the window goes on
+    // answering; Esc or closing the window stops it, and a stopped check
+    // changes nothing and presents nothing.
     void crcCheck();
     // Reads the "FileVersion" string of the file's version resource into
     // txtVersion; hands back the file's date, the version and the first
@@ -36,5 +44,7 @@ public:
                      std::int32_t& filLanguage);
 
 private:
+    void CheckPath(const std::string& path);
+
     forms::Form form_;
 };

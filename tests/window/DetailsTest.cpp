@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "forms/Clipboard.h"
 #include "tests/support/TempDir.h"
 #include "tests/window/WindowHarness.h"
@@ -23,9 +25,35 @@ std::string ClipboardAnsiBytes() {
     return text;
 }
 
+// Puts `bytes` on the clipboard in `format`, as another program would.
+void Seed(HWND owner, UINT format, const std::string& bytes) {
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1);
+    std::memcpy(GlobalLock(memory), bytes.c_str(), bytes.size() + 1);
+    GlobalUnlock(memory);
+    ASSERT_TRUE(OpenClipboard(owner));
+    if (SetClipboardData(format, memory) == nullptr) {
+        GlobalFree(memory);
+        ADD_FAILURE() << "cannot seed format " << format;
+    }
+    CloseClipboard();
+}
+
+// A copy replaces everything: plain text and HTML another program left
+// there are gone, and the window owns the clipboard.
 TEST_F(WindowTest, CopyBeforeAnyCheckGivesFiveLabelledLines) {
-    forms::Clipboard::SetText("something else");
+    const HWND other = CreateWindowExW(0, L"STATIC", L"another program", 0, 0, 0, 0, 0,
+                                       HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(OpenClipboard(other));
+    EmptyClipboard();
+    CloseClipboard();
+    const UINT html = RegisterClipboardFormatW(L"HTML Format");
+    Seed(other, CF_TEXT, "something else");
+    Seed(other, html, "<b>something else</b>");
+    ASSERT_TRUE(IsClipboardFormatAvailable(html));
     Click("cmdCopy");
+    EXPECT_FALSE(IsClipboardFormatAvailable(html));
+    EXPECT_EQ(GetClipboardOwner(), Form().hWnd());
+    DestroyWindow(other);
     const std::string expected =
         "Tessivar CRC32 Check - https://tessivar.example\r\n"
         "FileName : \r\n"

@@ -47,8 +47,7 @@ TEST_F(WindowTest, EveryControlStandsWhereTheDesignPutsIt) {
     for (const ExpectedControl& c : kExpected) {
         const HWND control = Form().Control(c.name);
         ASSERT_NE(control, nullptr) << c.name;
-        EXPECT_EQ(Form().TwipsRect(c.name),
-                  (forms::Rect{c.left, c.top, c.width, c.height}))
+        EXPECT_EQ(Form().TwipsRect(c.name), (forms::Rect{c.left, c.top, c.width, c.height}))
             << c.name;
         EXPECT_TRUE(IsWindowVisible(control) && IsWindowEnabled(control)) << c.name;
         // Ids follow the creation order.

@@ -1,0 +1,34 @@
+#pragma once
+// What a piece of background work and the window share while it runs: a
+// request to stop, and how far the work has come. Safe to use from both
+// threads.
+
+#include <atomic>
+#include <cstdint>
+
+namespace forms {
+
+// Raised by work that sees StopRequested, to leave at once.
+struct WorkStopped {};
+
+class WorkControl {
+public:
+    // True once the user asked to stop (Esc, closing the window). The work
+    // stops at its next chance; whatever it raises on the way out is the
+    // stop itself and is not presented.
+    bool StopRequested() const noexcept { return stop_.load(std::memory_order_relaxed); }
+    void RequestStop() noexcept { stop_.store(true, std::memory_order_relaxed); }
+
+    // `done` of `total` units; cheap enough to call for every block read.
+    void ReportProgress(std::int64_t done, std::int64_t total) noexcept {
+        const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 0;
+        percent_.store(percent, std::memory_order_relaxed);
+    }
+    int Percent() const noexcept { return percent_.load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<int> percent_{0};
+};
+
+}  // namespace forms
