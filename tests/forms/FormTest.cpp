@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "forms/Form.h"
 #include "platform/RuntimeError.h"
@@ -88,6 +91,56 @@ TEST(Form, ADesignThatFailsPartWayLeavesNoWindowBehind) {
         EXPECT_GT(WindowsOfThisThread(), before);
     }
     EXPECT_EQ(WindowsOfThisThread(), before);
+}
+
+// Work blocked in a read that never completes (a pipe nobody writes to)
+// still stops on Esc: the read is cancelled.
+TEST(Form, EscEndsWorkBlockedInARead) {
+    static constexpr auto kGood = Design(kGoodControls);
+    forms::Form form(kGood);
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, 0));
+    std::atomic<bool> reading{false};
+    DWORD readError = 0;
+    const HWND window = form.hWnd();
+    std::thread user([&] {
+        while (!reading) {
+            Sleep(1);
+        }
+        Sleep(100);  // into the read
+        PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const bool completed = form.RunInBackground([&](forms::WorkControl&) {
+        char byte = 0;
+        DWORD got = 0;
+        reading = true;
+        if (!ReadFile(readEnd, &byte, 1, &got, nullptr)) {
+            readError = GetLastError();
+        }
+    });
+    const double took =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    user.join();
+    std::printf("a blocked read ended %.0f ms after the work began (Esc at about 100 ms)\n", took);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(readError, static_cast<DWORD>(ERROR_OPERATION_ABORTED));
+    CloseHandle(readEnd);
+    CloseHandle(writeEnd);
+}
+
+// What the work raises reaches the caller, on the window's thread.
+TEST(Form, AnErrorOfTheWorkIsRaisedToTheCaller) {
+    static constexpr auto kGood = Design(kGoodControls);
+    forms::Form form(kGood);
+    try {
+        form.RunInBackground([](forms::WorkControl&) { platform::RaiseRuntimeError(53); });
+        FAIL() << "nothing raised";
+    } catch (const platform::RuntimeError& error) {
+        EXPECT_EQ(error.Number(), 53);
+    }
+    EXPECT_TRUE(form.RunInBackground([](forms::WorkControl&) {}));
 }
 
 }  // namespace

@@ -7,21 +7,15 @@
 
 #include <string>
 
-#include "platform/Application.h"
 #include "platform/Utf8Path.h"
 #include "report/FileVersionLookup.h"
+#include "tests/window/BuiltProgram.h"
 
 namespace {
 
-// A built program beside this test's own folder.
-std::string BuiltProgram(const char* relativePath) {
-    const auto folder = platform::PathFromUtf8(platform::ExecutablePath()).parent_path();
-    return platform::Utf8FromPath((folder / relativePath).lexically_normal());
-}
-
 TEST(ProgramResources, BothProgramsCarryTheVersionInTheUsEnglishUnicodeTable) {
     for (const char* program : {WINDOW_PROGRAM, CONSOLE_PROGRAM}) {
-        const std::string path = BuiltProgram(program);
+        const std::string path = testing_support::BuiltProgram(program);
         for (const platform::FileProperties* library :
              {&platform::SystemFileProperties(), &platform::ReaderFileProperties()}) {
             const report::FileVersion found = report::LookUpFileVersion(path, *library);
@@ -35,7 +29,7 @@ TEST(ProgramResources, BothProgramsCarryTheVersionInTheUsEnglishUnicodeTable) {
 // Icon group 1 of the window program: one 48 x 48 image of 256 colours,
 // numbered 30001.
 TEST(ProgramResources, TheWindowsIconGroupHoldsOne48PixelImageOf256Colours) {
-    const std::string path = BuiltProgram(WINDOW_PROGRAM);
+    const std::string path = testing_support::BuiltProgram(WINDOW_PROGRAM);
     const HMODULE program =
         LoadLibraryExW(platform::PathFromUtf8(path).c_str(), nullptr,
                        LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
