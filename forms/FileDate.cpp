@@ -21,7 +21,9 @@ platform::Date FileDateTime(const std::string& path) {
         platform::RaiseLastOsError();
     }
     FILETIME local{};
-    FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
+    if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local)) {
+        platform::RaiseLastOsError();
+    }
     const ULONGLONG ticks =
         (static_cast<ULONGLONG>(local.dwHighDateTime) << 32) | local.dwLowDateTime;
     return platform::Date{static_cast<double>(ticks) / kTicksPerDay - kDaysFrom1601To1899};

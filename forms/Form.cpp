@@ -99,6 +99,15 @@ OwnedIcon LoadIconSized(int resource, int size) {
     return icon;
 }
 
+// A window's whole text. The length asked first may be larger than the
+// text (never smaller); the copy's own count is the true one.
+std::string WindowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return platform::FromUtf16(text);
+}
+
 }  // namespace
 
 void DestroyDetachedWindow(HWND window) {
@@ -286,11 +295,7 @@ std::string_view Form::NameOf(HWND handle) const {
 }
 
 std::string Form::Text(std::string_view name) const {
-    const HWND control = Control(name);
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return platform::FromUtf16(text);
+    return WindowText(Control(name));
 }
 
 void Form::SetText(std::string_view name, const std::string& text) {
@@ -298,9 +303,7 @@ void Form::SetText(std::string_view name, const std::string& text) {
 }
 
 std::string Form::Caption() const {
-    wchar_t text[256] = {};
-    GetWindowTextW(hWnd(), text, 256);
-    return platform::FromUtf16(text);
+    return WindowText(hWnd());
 }
 
 std::string Form::Tooltip(std::string_view name) const {

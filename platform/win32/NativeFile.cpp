@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/OsError.h"
+#include "platform/win32/Owned.h"
 #include "platform/win32/TextConversion.h"
 
 namespace platform::native {
@@ -12,6 +13,14 @@ namespace {
 
 constexpr DWORD kNotNormal = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
                              FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
+
+// A search handle is closed with FindClose; INVALID_HANDLE_VALUE is no
+// search at all.
+void CloseSearch(HANDLE search) {
+    if (search != INVALID_HANDLE_VALUE) {
+        FindClose(search);
+    }
+}
 
 HANDLE ToHandle(FileHandle file) {
     return reinterpret_cast<HANDLE>(file);
@@ -21,23 +30,20 @@ HANDLE ToHandle(FileHandle file) {
 
 std::string FindNormalFile(const std::string& pattern) {
     WIN32_FIND_DATAW entry{};
-    const HANDLE search = FindFirstFileW(ToUtf16(pattern).c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) {
+    const Owned<HANDLE, &CloseSearch> search(FindFirstFileW(ToUtf16(pattern).c_str(), &entry));
+    if (search.Get() == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) {
             return {};
         }
         RaiseOsError(error);
     }
-    std::string found;
     do {
         if ((entry.dwFileAttributes & kNotNormal) == 0) {
-            found = FromUtf16(entry.cFileName);
-            break;
+            return FromUtf16(entry.cFileName);
         }
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
-    return found;
+    } while (FindNextFileW(search.Get(), &entry));
+    return {};
 }
 
 FileHandle OpenForSequentialRead(const std::string& path) {
