@@ -49,4 +49,32 @@ TEST(ProgramResources, TheWindowsIconGroupHoldsOne48PixelImageOf256Colours) {
     FreeLibrary(program);
 }
 
+// The manifest both programs carry: UTF-8 as the ANSI code page, the DPI of
+// each monitor, long paths, and the systems the program is made for.
+TEST(ProgramResources, TheManifestDeclaresWhatTheProgramsRelyOn) {
+    for (const char* built : {WINDOW_PROGRAM, CONSOLE_PROGRAM}) {
+        const std::string path = testing_support::BuiltProgram(built);
+        const HMODULE program =
+            LoadLibraryExW(platform::PathFromUtf8(path).c_str(), nullptr,
+                           LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        ASSERT_NE(program, nullptr) << path;
+        const HRSRC found = FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+        ASSERT_NE(found, nullptr) << path;
+        const std::string manifest(
+            static_cast<const char*>(LockResource(LoadResource(program, found))),
+            SizeofResource(program, found));
+        for (const char* declared :
+             {"<activeCodePage "
+              "xmlns=\"http://schemas.microsoft.com/SMI/2019/WindowsSettings\">UTF-8<",
+              ">PerMonitorV2, PerMonitor<", ">true/pm<",
+              "<longPathAware "
+              "xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true<",
+              "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",     // Windows 7
+              "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"}) {  // Windows 10 and 11
+            EXPECT_NE(manifest.find(declared), std::string::npos) << path << ": " << declared;
+        }
+        FreeLibrary(program);
+    }
+}
+
 }  // namespace
