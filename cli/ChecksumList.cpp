@@ -6,6 +6,7 @@ namespace cli {
 namespace {
 
 constexpr std::size_t kDigits = 8;
+constexpr std::string_view kBlanks = " \t";
 
 bool ParseHex(std::string_view text, std::uint32_t& value) {
     if (text.size() != kDigits) {
@@ -31,37 +32,126 @@ std::string Hex(std::uint32_t crc) {
     return text;
 }
 
+bool NeedsEscape(const std::string& name) {
+    return name.find_first_of("\\\n\r") != std::string::npos;
+}
+
+std::string Escaped(const std::string& name) {
+    std::string text;
+    for (const char c : name) {
+        text += c == '\\' ? "\\\\" : c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+    }
+    return text;
+}
+
+// Undoes Escaped; false for an escape it does not know.
+bool Unescape(std::string_view text, std::string& name) {
+    name.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            name += text[i];
+            continue;
+        }
+        if (++i == text.size()) {
+            return false;
+        }
+        switch (text[i]) {
+            case '\\':
+                name += '\\';
+                break;
+            case 'n':
+                name += '\n';
+                break;
+            case 'r':
+                name += '\r';
+                break;
+            default:
+                return false;
+        }
+    }
+    return true;
+}
+
+// A name as the list gives it: unescaped when the line was escaped, else
+// with Windows' folder separator made this system's.
+bool TakeName(std::string_view text, bool escaped, std::string& name) {
+    if (text.empty()) {
+        return false;
+    }
+    if (escaped) {
+        return Unescape(text, name);
+    }
+    name = std::string(text);
+#ifndef _WIN32
+    for (char& c : name) {
+        c = c == '\\' ? '/' : c;
+    }
+#endif
+    return true;
+}
+
 }  // namespace
 
 LineKind ParseListLine(std::string_view line, ListEntry& entry) {
     if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
     }
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos || line[first] == ';') {
+    const std::size_t first = line.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos || line[first] == ';' || line[first] == '#') {
         return LineKind::Ignored;
     }
-    // "CRC  NAME" (or "CRC *NAME", the binary mark of the *sum tools).
-    if (line.size() > kDigits + 2 && ParseHex(line.substr(0, kDigits), entry.crc) &&
-        line[kDigits] == ' ' && (line[kDigits + 1] == ' ' || line[kDigits + 1] == '*')) {
-        entry.name = std::string(line.substr(kDigits + 2));
-        return LineKind::Entry;
+    const bool escaped = line.front() == '\\';
+    if (escaped) {
+        line.remove_prefix(1);
     }
-    // "NAME CRC": the name is everything before the last blank.
-    const std::size_t blank = line.find_last_of(' ');
-    if (blank != std::string_view::npos && blank > 0 &&
-        ParseHex(line.substr(blank + 1), entry.crc)) {
-        entry.name = std::string(line.substr(0, blank));
-        return LineKind::Entry;
+    // "CRC  NAME" or "CRC *NAME" (the binary mark of the *sum tools): the
+    // name is all after those two characters, as it stands; after a tab,
+    // after the run of blanks.
+    if (line.size() > kDigits + 1 && ParseHex(line.substr(0, kDigits), entry.crc)) {
+        const std::string_view mark = line.substr(kDigits, 2);
+        std::string_view name = line.substr(kDigits + 2);
+        if (line[kDigits] == '\t') {
+            name = line.substr(kDigits);
+            name.remove_prefix(std::min(name.find_first_not_of(kBlanks), name.size()));
+            if (!name.empty() && name.front() == '*') {
+                name.remove_prefix(1);
+            }
+        }
+        if (mark == "  " || mark == " *" || line[kDigits] == '\t') {
+            return TakeName(name, escaped, entry.name) ? LineKind::Entry : LineKind::Unrecognised;
+        }
     }
-    return LineKind::Unrecognised;
+    // "NAME CRC": the CRC is the last word, the name all before the blanks.
+    const std::size_t end = line.find_last_not_of(kBlanks) + 1;
+    const std::size_t blank = line.find_last_of(kBlanks, end - 1);
+    if (blank == std::string_view::npos ||
+        !ParseHex(line.substr(blank + 1, end - blank - 1), entry.crc)) {
+        return LineKind::Unrecognised;
+    }
+    const std::size_t nameEnd = line.find_last_not_of(kBlanks, blank);
+    if (nameEnd == std::string_view::npos) {
+        return LineKind::Unrecognised;
+    }
+    return TakeName(line.substr(0, nameEnd + 1), escaped, entry.name) ? LineKind::Entry
+                                                                      : LineKind::Unrecognised;
 }
 
+// An escaped line starts with a backslash; the name's escapes follow.
 std::string SfvLine(const std::string& name, std::uint32_t crc) {
-    return name + " " + Hex(crc);
+    if (!NeedsEscape(name)) {
+        return name + " " + Hex(crc);
+    }
+    std::string line(1, '\\');
+    return line.append(Escaped(name)).append(" ").append(Hex(crc));
 }
+
 std::string SumLine(const std::string& name, std::uint32_t crc) {
-    return Hex(crc) + "  " + name;
+    std::string line = NeedsEscape(name) ? std::string(1, '\\') : std::string();
+    return line.append(Hex(crc)).append("  ").append(NeedsEscape(name) ? Escaped(name) : name);
+}
+
+std::string ShownName(const std::string& name) {
+    return NeedsEscape(name) ? std::string(1, '\\').append(Escaped(name)) : name;
 }
 
 }  // namespace cli

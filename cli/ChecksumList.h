@@ -1,6 +1,10 @@
 #pragma once
 // The lines of a checksum list: SFV ("NAME CRC") and the *sum tools'
-// ("CRC  NAME"), told apart line by line.
+// ("CRC  NAME"), told apart line by line, and the lines this program
+// writes. Names holding a backslash, a line feed or a carriage return are
+// written escaped as the *sum tools escape them (the line starts with "\",
+// and those characters become "\\", "\n" and "\r"), so that every listing
+// this program writes reads back.
 
 #include <cstdint>
 #include <string>
@@ -15,11 +19,16 @@ struct ListEntry {
 
 enum class LineKind { Entry, Ignored, Unrecognised };
 
-// Blank lines and ";" comments are Ignored; a trailing CR is dropped.
+// Blank lines and lines whose first non-blank is ";" or "#" are Ignored; a
+// trailing CR is dropped. Blanks and tabs separate; the CRC takes upper-
+// or lower-case digits. In a name that is not escaped, "\" is a folder
+// separator, as in lists written on Windows.
 LineKind ParseListLine(std::string_view line, ListEntry& entry);
 
-// "NAME CRC" and "CRC  NAME", eight upper-case digits.
+// "NAME CRC" and "CRC  NAME", eight upper-case digits, escaped as above.
+// ShownName is a name as verdict lines show it ("NAME: OK"), escaped alike.
 std::string SfvLine(const std::string& name, std::uint32_t crc);
 std::string SumLine(const std::string& name, std::uint32_t crc);
+std::string ShownName(const std::string& name);
 
 }  // namespace cli

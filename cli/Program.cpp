@@ -1,14 +1,15 @@
 #include "cli/Program.h"
 
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 #include <optional>
 
 #include "cli/ChecksumList.h"
-#include "engine/cBinaryFileStream.h"
-#include "engine/cCRC32.h"
+#include "cli/FileSum.h"
+#include "cli/LineReader.h"
+#include "cli/Options.h"
+#include "cli/Output.h"
 #include "platform/RuntimeError.h"
+#include "platform/SequentialFile.h"
 #include "platform/Utf8Path.h"
 #include "product/Version.h"
 #include "report/DetailsText.h"
@@ -19,155 +20,209 @@ namespace cli {
 namespace {
 
 constexpr const char* kProgram = "crc32check";
-constexpr const char* kVersion = CRC32CHECK_VERSION_TEXT;
 constexpr const char* kStandardInput = "-";
 
 constexpr const char* kHelp =
-    "Usage: crc32check [FILE]...         CRC-32 of each FILE: 'CRC  NAME' lines\n"
-    "       crc32check --sfv [FILE]...   the same as an SFV listing: 'NAME CRC' lines\n"
-    "       crc32check -c LIST...        verify the files named in LIST (SFV or 'CRC  NAME')\n"
-    "       crc32check --details FILE    name, size, CRC-32 and version of FILE\n"
+    "Usage: crc32check [OPTION]... [FILE]...   CRC-32 of each FILE: 'CRC  NAME' lines\n"
+    "       crc32check --sfv [FILE]...         the same as an SFV listing: 'NAME CRC' lines\n"
+    "       crc32check -c [OPTION]... [LIST]...  verify the files named in each LIST\n"
+    "       crc32check --details FILE          name, size, CRC-32 and version of FILE\n"
     "\n"
-    "With no FILE, or where FILE is -, standard input is read. Names in a LIST\n"
-    "are taken relative to the LIST's folder.\n"
+    "With no FILE, or where FILE is -, standard input is read; so is a LIST\n"
+    "that is -. Names in a LIST are taken relative to the LIST's folder (the\n"
+    "working folder when the LIST is not a regular file or a name is not there).\n"
+    "Lists may be SFV or 'CRC  NAME' lines, with ';' or '#' comments.\n"
     "\n"
     "  -c, --check      verify checksum lists\n"
     "      --sfv        print an SFV listing\n"
     "      --details    print the details the window copies to the clipboard\n"
+    "      --quiet      with -c: print nothing for a file that is OK\n"
+    "      --status     with -c: print nothing; the exit status tells\n"
+    "      --strict     with -c: a malformed line makes the exit status 1\n"
+    "  -w, --warn       with -c: report each malformed line\n"
     "      --help       print this help and stop\n"
     "      --version    print the version and stop\n"
     "\n"
     "Exit status: 0 when every file checked out, 1 when a file failed, was\n"
-    "missing or could not be read, 2 for bad usage or an unreadable list.\n";
+    "missing or could not be read (or a write failed), 2 for bad usage or an\n"
+    "unreadable list.\n";
 
-struct Checksum {
-    std::uint32_t crc = 0;
-    std::int64_t length = 0;
-};
-
-// Reads standard input in blocks, unchanged.
-std::int64_t ReadStandardInput(std::span<std::uint8_t> block) {
-    return static_cast<std::int64_t>(std::fread(block.data(), 1, block.size(), stdin));
-}
-
+// Sums files and reports what cannot be read.
 class Checker {
 public:
-    Checker(std::FILE* out, std::FILE* err) : out_(out), err_(err) {}
+    explicit Checker(Output& output) : output_(output) {}
 
-    // The checksum of a file (or of standard input), or nothing after
-    // reporting why not.
-    std::optional<Checksum> Compute(const std::string& name, const std::string& path) {
+    // The sum of the file `path` (or standard input), or nothing after
+    // remembering why not; `name` is how the user knows the file.
+    std::optional<FileSum> Compute(const std::string& path, bool standardInput) {
         try {
-            if (name == kStandardInput) {
-                return Checksum{static_cast<std::uint32_t>(crc_.GetBlocksCrc32(&ReadStandardInput)),
-                                0};
-            }
-            cBinaryFileStream stream;
-            stream.file(path);
-            const auto crc = static_cast<std::uint32_t>(crc_.GetFileCrc32(stream));
-            return Checksum{crc, stream.Length()};
+            platform::SequentialFile file = standardInput
+                                                ? platform::SequentialFile::StandardInput()
+                                                : platform::SequentialFile::Open(path);
+            return summer_.Sum(file);
         } catch (const platform::RuntimeError& error) {
             lastError_ = error.Number();
             lastDescription_ = error.Description();
-            Report(name, error.Description());
             return std::nullopt;
         }
     }
 
-    void Report(const std::string& name, const std::string& message) {
-        std::fprintf(err_, "%s: %s: %s\n", kProgram, name.c_str(), message.c_str());
+    // As Compute, reporting a failure on standard error.
+    std::optional<FileSum> ComputeOrReport(const std::string& name) {
+        const bool standardInput = name == kStandardInput;
+        auto sum = Compute(name, standardInput);
+        if (!sum) {
+            output_.Problem(name + ": " + lastDescription_);
+        }
+        return sum;
     }
-    void Print(const std::string& line) { std::fprintf(out_, "%s\n", line.c_str()); }
 
-    std::int32_t LastError() const { return lastError_; }
+    bool LastWasMissing() const {
+        return lastError_ == platform::errors::FileNotFound ||
+               lastError_ == platform::errors::PathNotFound;
+    }
     const std::string& LastDescription() const { return lastDescription_; }
+    Output& Out() { return output_; }
 
 private:
-    std::FILE* out_;
-    std::FILE* err_;
-    cCRC32 crc_;
+    Output& output_;
+    FileSummer summer_;
     std::int32_t lastError_ = 0;
     std::string lastDescription_;
 };
 
 int PrintSums(Checker& checker, const std::vector<std::string>& names, bool sfv) {
     if (sfv) {
-        checker.Print(std::string("; Generated by ") + kProgram + " " + kVersion);
+        checker.Out().Line(std::string("; Generated by ") + kProgram + " " +
+                           CRC32CHECK_VERSION_TEXT);
     }
     int status = kAllGood;
     for (const std::string& name : names) {
-        if (const auto sum = checker.Compute(name, name)) {
-            checker.Print(sfv ? SfvLine(name, sum->crc) : SumLine(name, sum->crc));
+        if (const auto sum = checker.ComputeOrReport(name)) {
+            checker.Out().Line(sfv ? SfvLine(name, sum->crc) : SumLine(name, sum->crc));
         } else {
             status = kSomethingFailed;
         }
     }
     return status;
-}
-
-std::string InFolderOf(const std::string& list, const std::string& name) {
-    const auto path = platform::PathFromUtf8(name);
-    if (path.is_absolute() || list == kStandardInput) {
-        return name;
-    }
-    return platform::Utf8FromPath(platform::PathFromUtf8(list).parent_path() / path);
 }
 
 struct Tally {
-    int ok = 0, failed = 0, missing = 0, unreadable = 0;
+    int ok = 0, failed = 0, missing = 0, unreadable = 0, malformed = 0;
 };
 
-// Verifies one list; answers kBadUsage when the list cannot be read or
-// holds no checksum line at all.
-int CheckList(Checker& checker, const std::string& list, Tally& tally) {
-    std::ifstream in(platform::PathFromUtf8(list), std::ios::binary);
-    if (!in) {
-        checker.Report(list, "cannot be read");
-        return kBadUsage;
-    }
-    int entries = 0, status = kAllGood, number = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++number;
-        ListEntry entry;
-        const LineKind kind = ParseListLine(line, entry);
-        if (kind == LineKind::Ignored) {
-            continue;
-        }
-        if (kind == LineKind::Unrecognised) {
-            checker.Report(list, "line " + std::to_string(number) + " is not a checksum line");
-            status = kSomethingFailed;
-            continue;
-        }
-        ++entries;
-        const auto sum = checker.Compute(entry.name, InFolderOf(list, entry.name));
-        if (!sum) {
-            const bool missing = checker.LastError() == platform::errors::FileNotFound ||
-                                 checker.LastError() == platform::errors::PathNotFound;
-            checker.Print(entry.name + ": " + (missing ? "missing" : checker.LastDescription()));
-            ++(missing ? tally.missing : tally.unreadable);
-            status = kSomethingFailed;
-        } else if (sum->crc == entry.crc) {
-            checker.Print(entry.name + ": OK");
-            ++tally.ok;
-        } else {
-            checker.Print(entry.name + ": FAILED");
-            ++tally.failed;
-            status = kSomethingFailed;
-        }
-    }
-    if (entries == 0) {
-        checker.Report(list, "no checksum lines found");
-        return kBadUsage;
-    }
-    return status;
-}
+// Where a list's entry is: beside a list that is a regular file, or in the
+// working folder when the list is not one (a pipe, standard input) or the
+// name is not beside it.
+class EntryPlace {
+public:
+    EntryPlace(const std::string& list, bool listIsRegular)
+        : folder_(listIsRegular ? platform::PathFromUtf8(list).parent_path()
+                                : std::filesystem::path()) {}
 
-int CheckLists(Checker& checker, const std::vector<std::string>& lists) {
-    Tally tally;
-    int status = kAllGood;
-    for (const std::string& list : lists) {
-        status = std::max(status, CheckList(checker, list, tally));
+    std::vector<std::string> Candidates(const std::string& name) const {
+        const auto path = platform::PathFromUtf8(name);
+        if (path.is_absolute() || folder_.empty()) {
+            return {name};
+        }
+        return {platform::Utf8FromPath(folder_ / path), name};
     }
+
+private:
+    std::filesystem::path folder_;
+};
+
+class ListCheck {
+public:
+    ListCheck(Checker& checker, const Options& options, Tally& tally)
+        : checker_(checker), options_(options), tally_(tally) {}
+
+    // Verifies one list; answers kBadUsage when the list cannot be read or
+    // holds no checksum line at all.
+    int Run(const std::string& list) {
+        const bool fromInput = list == kStandardInput;
+        const std::string shownName = fromInput ? "standard input" : list;
+        try {
+            platform::SequentialFile file = fromInput ? platform::SequentialFile::StandardInput()
+                                                      : platform::SequentialFile::Open(list);
+            const EntryPlace place(list, !fromInput && file.SizeHint() >= 0);
+            LineReader lines(file);
+            int entries = 0, status = kAllGood, number = 0;
+            while (const auto line = lines.Next()) {
+                ++number;
+                if (line->tooLong) {
+                    checker_.Out().Problem(shownName + ": line " + std::to_string(number) +
+                                           " is longer than 64 KiB: not a checksum list");
+                    return kBadUsage;
+                }
+                ListEntry entry;
+                const LineKind kind = ParseListLine(line->text, entry);
+                if (kind == LineKind::Entry) {
+                    ++entries;
+                    status = std::max(status, Verify(entry, place));
+                } else if (kind == LineKind::Unrecognised) {
+                    Malformed(shownName, number);
+                    status = std::max(status, options_.strict ? kSomethingFailed : kAllGood);
+                }
+            }
+            if (entries == 0) {
+                checker_.Out().Problem(shownName + ": no checksum lines found");
+                return kBadUsage;
+            }
+            return status;
+        } catch (const platform::RuntimeError& error) {
+            checker_.Out().Problem(shownName + ": " + error.Description());
+            return kBadUsage;
+        }
+    }
+
+private:
+    int Verify(const ListEntry& entry, const EntryPlace& place) {
+        std::optional<FileSum> sum;
+        for (const std::string& path : place.Candidates(entry.name)) {
+            sum = checker_.Compute(path, false);
+            if (sum || !checker_.LastWasMissing()) {
+                break;
+            }
+        }
+        if (!sum) {
+            const bool missing = checker_.LastWasMissing();
+            Report(entry.name, missing ? "missing" : checker_.LastDescription());
+            ++(missing ? tally_.missing : tally_.unreadable);
+            return kSomethingFailed;
+        }
+        if (sum->crc != entry.crc) {
+            Report(entry.name, "FAILED");
+            ++tally_.failed;
+            return kSomethingFailed;
+        }
+        if (!options_.quiet) {
+            Report(entry.name, "OK");
+        }
+        ++tally_.ok;
+        return kAllGood;
+    }
+
+    void Report(const std::string& name, const std::string& verdict) {
+        if (!options_.status) {
+            checker_.Out().Line(ShownName(name) + ": " + verdict);
+        }
+    }
+
+    void Malformed(const std::string& list, int number) {
+        ++tally_.malformed;
+        if (options_.warn) {
+            checker_.Out().Problem(list + ": " + std::to_string(number) +
+                                   ": improperly formatted checksum line");
+        }
+    }
+
+    Checker& checker_;
+    const Options& options_;
+    Tally& tally_;
+};
+
+std::string Summary(const Tally& tally) {
     const int total = tally.ok + tally.failed + tally.missing + tally.unreadable;
     std::string summary = std::to_string(total) + " checked: " + std::to_string(tally.ok) +
                           " OK, " + std::to_string(tally.failed) + " FAILED, " +
@@ -175,82 +230,81 @@ int CheckLists(Checker& checker, const std::vector<std::string>& lists) {
     if (tally.unreadable > 0) {
         summary += ", " + std::to_string(tally.unreadable) + " unreadable";
     }
-    checker.Print(summary);
+    if (tally.malformed > 0) {
+        summary += ", " + std::to_string(tally.malformed) + " malformed";
+    }
+    return summary;
+}
+
+// The worst status of all lists, not the last one's.
+int CheckLists(Checker& checker, const Options& options) {
+    Tally tally;
+    ListCheck check(checker, options, tally);
+    int status = kAllGood;
+    for (const std::string& list : options.names) {
+        status = std::max(status, check.Run(list));
+    }
+    if (!options.status) {
+        checker.Out().Line(Summary(tally));
+    }
     return status;
 }
 
-// The window's clipboard text for `name`, with the system's line ends.
+// The window's clipboard text for `name`, with this system's line ends.
+// Standard input has the size of what was read and no version.
 int PrintDetails(Checker& checker, const std::string& name) {
-    const auto sum = checker.Compute(name, name);
+    const auto sum = checker.ComputeOrReport(name);
     if (!sum) {
         return kSomethingFailed;
     }
-    const std::string text = report::DetailsText(
-        {name, report::SizeText(sum->length), report::CrcText(static_cast<std::int32_t>(sum->crc)),
-         report::LookUpFileVersion(name).version});
-    std::string lines;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text.compare(at, 2, "\r\n") == 0) {
-            lines += '\n';  // the stream writes the system's own line end
-            ++at;
-        } else {
-            lines += text[at];
-        }
+    const std::string version =
+        name == kStandardInput ? std::string() : report::LookUpFileVersion(name).version;
+    std::string text =
+        report::DetailsText({name, report::SizeText(sum->length),
+                             report::CrcText(static_cast<std::int32_t>(sum->crc)), version});
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
+        text.erase(at, 1);  // the stream writes the system's own line end
     }
-    checker.Print(lines);
+    checker.Out().Line(text);
     return kAllGood;
 }
 
-enum class Mode { Sums, Sfv, Check, Details };
+int RunMode(Checker& checker, const Options& options) {
+    switch (options.mode) {
+        case Mode::Check:
+            return CheckLists(checker, options);
+        case Mode::Details:
+            return PrintDetails(checker, options.names.front());
+        case Mode::Sfv:
+            return PrintSums(checker, options.names, true);
+        case Mode::Help:
+            checker.Out().Line(std::string(kHelp, std::string(kHelp).size() - 1));
+            return kAllGood;
+        case Mode::Version:
+            checker.Out().Line(std::string(kProgram) + " " + CRC32CHECK_VERSION_TEXT);
+            return kAllGood;
+        case Mode::Sums:
+            break;
+    }
+    return PrintSums(checker, options.names, false);
+}
 
 }  // namespace
 
 int Run(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
-    Mode mode = Mode::Sums;
-    std::vector<std::string> names;
-    bool optionsEnded = false;
-    for (const std::string& argument : arguments) {
-        if (optionsEnded || argument == kStandardInput || argument.empty() || argument[0] != '-') {
-            names.push_back(argument);
-        } else if (argument == "--") {
-            optionsEnded = true;
-        } else if (argument == "--help") {
-            std::fputs(kHelp, out);
-            return kAllGood;
-        } else if (argument == "--version") {
-            std::fprintf(out, "%s %s\n", kProgram, kVersion);
-            return kAllGood;
-        } else if (argument == "--sfv") {
-            mode = Mode::Sfv;
-        } else if (argument == "-c" || argument == "--check") {
-            mode = Mode::Check;
-        } else if (argument == "--details") {
-            mode = Mode::Details;
-        } else {
-            std::fprintf(err, "%s: unknown option '%s' (try --help)\n", kProgram, argument.c_str());
-            return kBadUsage;
-        }
-    }
-    if ((mode == Mode::Check && names.empty()) || (mode == Mode::Details && names.size() != 1)) {
-        std::fprintf(err, "%s: %s (try --help)\n", kProgram,
-                     mode == Mode::Check ? "-c needs a list" : "--details takes one file");
+    Output output(out, err);
+    std::string problem;
+    const auto options = ParseOptions(arguments, problem);
+    if (!options) {
+        output.Problem(problem + " (try --help)");
         return kBadUsage;
     }
-    if (names.empty()) {
-        names.push_back(kStandardInput);
+    Checker checker(output);
+    const int status = RunMode(checker, *options);
+    if (!output.Finish()) {
+        return std::max(status, kSomethingFailed);
     }
-    Checker checker(out, err);
-    switch (mode) {
-        case Mode::Check:
-            return CheckLists(checker, names);
-        case Mode::Details:
-            return PrintDetails(checker, names.front());
-        case Mode::Sfv:
-            return PrintSums(checker, names, true);
-        case Mode::Sums:
-            break;
-    }
-    return PrintSums(checker, names, false);
+    return status;
 }
 
 }  // namespace cli

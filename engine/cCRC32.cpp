@@ -3,6 +3,8 @@
 #include "engine/cBinaryFileStream.h"
 #include "engine/kernels/Kernels.h"
 
+#include <array>
+
 namespace {
 
 // The CRC value holds the 32 result bits in a signed integer.
@@ -26,6 +28,63 @@ std::uint32_t cCRC32::Update(std::uint32_t crc, std::span<const std::uint8_t> by
 
 const char* cCRC32::KernelName() const {
     return kernel->name;
+}
+
+namespace {
+
+// The register after `count` zero bits is a linear map of the register
+// before: a 32 x 32 matrix over GF(2), kept as 32 columns.
+using Operator = std::array<std::uint32_t, 32>;
+
+std::uint32_t Apply(const Operator& op, std::uint32_t vector) {
+    std::uint32_t sum = 0;
+    for (int bit = 0; vector != 0; ++bit, vector >>= 1) {
+        if (vector & 1u) {
+            sum ^= op[static_cast<std::size_t>(bit)];
+        }
+    }
+    return sum;
+}
+
+Operator Square(const Operator& op) {
+    Operator squared;
+    for (std::size_t n = 0; n < 32; ++n) {
+        squared[n] = Apply(op, op[n]);
+    }
+    return squared;
+}
+
+}  // namespace
+
+// CRC(A B) = CRC(A) advanced over as many zero bytes as B holds, xor
+// CRC(B): the register's map over zeros is applied by repeated squaring.
+std::uint32_t cCRC32::Combine(std::uint32_t crcA, std::uint32_t crcB, std::uint64_t lengthB) {
+    if (lengthB == 0) {
+        return crcA;
+    }
+    Operator odd;  // one zero bit
+    odd[0] = 0xEDB88320u;
+    for (std::size_t n = 1; n < 32; ++n) {
+        odd[n] = 1u << (n - 1);
+    }
+    Operator even = Square(odd);  // two zero bits
+    odd = Square(even);           // four
+    do {
+        even = Square(odd);  // each round doubles: first a byte of zeros
+        if (lengthB & 1u) {
+            crcA = Apply(even, crcA);
+        }
+        lengthB >>= 1;
+        if (lengthB == 0) {
+            break;
+        }
+        odd = Square(even);
+        if (lengthB & 1u) {
+            crcA = Apply(odd, crcA);
+        }
+        lengthB >>= 1;
+    } while (lengthB != 0);
+    return crcA ^ crcB;
 }
 
 std::int32_t cCRC32::GetFileCrc32(cBinaryFileStream& stream) const {

@@ -44,6 +44,17 @@ public:
         return static_cast<std::int32_t>(~crc);
     }
 
+    // The checksum of a run of bytes that continues one whose checksum is
+    // `crcSoFar` (0 for none): for callers that read in pieces of their own
+    // size. Checksums as 32 bits.
+    std::uint32_t Append(std::uint32_t crcSoFar, std::span<const std::uint8_t> bytes) const {
+        return ~Update(~crcSoFar, bytes);
+    }
+
+    // The checksum of A followed by B from the checksums of A and of B and
+    // the length of B, without B's bytes: for pieces summed apart.
+    static std::uint32_t Combine(std::uint32_t crcA, std::uint32_t crcB, std::uint64_t lengthB);
+
     // Entry `index` (0 to 255) of the standard look-up table.
     std::uint32_t TableEntry(std::uint8_t index) const { return tables[0][index]; }
     // The name of the kernel this calculator uses.

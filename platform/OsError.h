@@ -3,6 +3,7 @@
 // numbers. Each platform implements the mapping for its own codes.
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -16,5 +17,14 @@ std::int32_t RuntimeNumberForOsError(unsigned long osCode);
 
 // Raises the runtime error for the calling thread's last system error.
 [[noreturn]] void RaiseLastOsError();
+
+// The system's own message for an error code ("No such file or
+// directory", "The system cannot find the file specified."), without a
+// line end.
+std::string SystemMessage(unsigned long osCode);
+
+// Raises the runtime error for `osCode` with the system's own message as
+// its description: for tools whose users know the system's words.
+[[noreturn]] void RaiseOsErrorWithMessage(unsigned long osCode);
 
 }  // namespace platform

@@ -1,8 +1,6 @@
 #include "platform/NativeFile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,30 +25,8 @@ SplitPath Split(const std::string& path) {
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-bool HasWildcards(const std::string& name) {
-    return name.find_first_of("*?") != std::string::npos;
-}
-
-// Only * and ? are wildcards, as on Windows: every other character,
-// brackets included, matches itself.
-std::string ToFnmatchPattern(const std::string& name) {
-    std::string pattern;
-    for (const char c : name) {
-        if (c == '[' || c == ']' || c == '\\') {
-            pattern += '\\';
-        }
-        pattern += c;
-    }
-    return pattern;
-}
-
 bool IsNormalFileName(const std::string& name) {
     return !name.empty() && name.front() != '.';
-}
-
-bool IsRegularFile(int directory, const char* name) {
-    struct stat info {};
-    return fstatat(directory, name, &info, 0) == 0 && S_ISREG(info.st_mode);
 }
 
 // A missing directory on the way to the name is "path not found", not
@@ -62,67 +38,75 @@ bool IsRegularFile(int directory, const char* name) {
     RaiseOsError(static_cast<unsigned long>(error));
 }
 
-std::string FindExactName(const SplitPath& parts, const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0) {
-        return S_ISREG(info.st_mode) && IsNormalFileName(parts.name) ? parts.name : std::string();
-    }
-    const int error = errno;
-    if (error == ENOENT) {
-        struct stat directoryInfo {};
-        if (stat(parts.directory.c_str(), &directoryInfo) != 0) {
-            RaiseDirectoryError(errno);
-        }
-        if (!S_ISDIR(directoryInfo.st_mode)) {
-            RaiseDirectoryError(ENOTDIR);
-        }
-        return {};
-    }
-    RaiseDirectoryError(error);
+// Opens `path` without waiting for anything (a FIFO without a writer, a
+// device that waits for a caller); answers the descriptor, or -1 with errno
+// set.
+int OpenWithoutBlocking(const std::string& path, int access) {
+    return open(path.c_str(), access | O_NONBLOCK | O_CLOEXEC);
 }
 
-std::string FindPattern(const SplitPath& parts) {
-    DIR* directory = opendir(parts.directory.c_str());
-    if (directory == nullptr) {
-        RaiseDirectoryError(errno);
-    }
-    const std::string pattern = ToFnmatchPattern(parts.name);
-    std::string found;
-    while (const dirent* entry = readdir(directory)) {
-        const std::string name = entry->d_name;
-        if (IsNormalFileName(name) && fnmatch(pattern.c_str(), name.c_str(), 0) == 0 &&
-            IsRegularFile(dirfd(directory), name.c_str())) {
-            found = name;
-            break;
-        }
-    }
-    closedir(directory);
-    return found;
-}
+// Enough access to read a file's type: none at all where the system offers
+// that (the file need not be readable to be found).
+#ifdef O_PATH
+constexpr int kTypeOnly = O_PATH;
+#else
+constexpr int kTypeOnly = O_RDONLY;
+#endif
 
 }  // namespace
 
+// POSIX names are taken literally: "*" and "?" are characters like any
+// other. The name's type is read from what opening it gives, so the test
+// and the open that follows see the same kind of file.
 std::string FindNormalFile(const std::string& pattern) {
     const SplitPath parts = Split(pattern);
     if (parts.name.empty()) {
         return {};
     }
-    return HasWildcards(parts.name) ? FindPattern(parts) : FindExactName(parts, pattern);
+    const int probe = OpenWithoutBlocking(pattern, kTypeOnly);
+    if (probe < 0) {
+        const int error = errno;
+        if (error != ENOENT) {
+            RaiseDirectoryError(error);
+        }
+        struct stat directory {};
+        if (stat(parts.directory.c_str(), &directory) != 0) {
+            RaiseDirectoryError(errno);
+        }
+        if (!S_ISDIR(directory.st_mode)) {
+            RaiseDirectoryError(ENOTDIR);
+        }
+        return {};
+    }
+    struct stat info {};
+    const bool regular = fstat(probe, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(probe);
+    return regular && IsNormalFileName(parts.name) ? parts.name : std::string();
 }
 
+// Opened without blocking and typed by the descriptor itself: anything but
+// a regular file (a FIFO, a device, a directory put there since the look-up)
+// is refused as no normal file, never read.
 FileHandle OpenForSequentialRead(const std::string& path) {
-    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int file = OpenWithoutBlocking(path, O_RDONLY);
     if (file < 0) {
         RaiseLastOsError();
     }
     struct stat info {};
-    if (fstat(file, &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    if (fstat(file, &info) != 0) {
+        const int error = errno;
         ::close(file);
         RaiseOsError(static_cast<unsigned long>(error));
     }
-    // Only a hint for the page cache's read-ahead: a refusal changes nothing
-    // about what is read.
+    if (!S_ISREG(info.st_mode)) {
+        ::close(file);
+        RaiseRuntimeError(S_ISDIR(info.st_mode) ? errors::PathFileAccessError
+                                                : errors::FileNotFound);
+    }
+    // Reads of a regular file never wait; the flag only kept the open from
+    // waiting. A hint for the page cache's read-ahead follows: a refusal
+    // changes nothing about what is read.
+    (void)fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
     (void)posix_fadvise(file, 0, 0, POSIX_FADV_SEQUENTIAL);
     return file;
 }

@@ -1,6 +1,7 @@
 #include "platform/OsError.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <array>
@@ -46,6 +47,10 @@ std::int32_t RuntimeNumberForOsError(unsigned long osCode) {
         return static_cast<unsigned long>(m.osCode) == osCode;
     });
     return found != kMappings.end() ? found->runtimeNumber : errors::PathFileAccessError;
+}
+
+std::string SystemMessage(unsigned long osCode) {
+    return std::strerror(static_cast<int>(osCode));
 }
 
 void RaiseLastOsError() {

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "platform/RuntimeError.h"
+#include "platform/win32/TextConversion.h"
 
 namespace platform {
 namespace {
@@ -54,6 +55,23 @@ std::int32_t RuntimeNumberForOsError(unsigned long osCode) {
     const auto found = std::find_if(kMappings.begin(), kMappings.end(),
                                     [osCode](const Mapping& m) { return m.osCode == osCode; });
     return found != kMappings.end() ? found->runtimeNumber : errors::PathFileAccessError;
+}
+
+std::string SystemMessage(unsigned long osCode) {
+    wchar_t* text = nullptr;  // allocated by the system, freed with LocalFree
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, osCode, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (length == 0) {
+        return "Error " + std::to_string(osCode);
+    }
+    std::wstring message(text, length);
+    LocalFree(text);
+    while (!message.empty() &&
+           (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ')) {
+        message.pop_back();
+    }
+    return FromUtf16(message);
 }
 
 void RaiseLastOsError() {

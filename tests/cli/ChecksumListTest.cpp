@@ -19,6 +19,21 @@ TEST(ChecksumList, LinesOfBothFormats) {
         {"cbf43926 *digits.txt", LineKind::Entry, "digits.txt", 0xCBF43926},
         {"3610A686  with  two blanks.txt", LineKind::Entry, "with  two blanks.txt", 0x3610A686},
         {"; a comment", LineKind::Ignored, "", 0},
+        {"   ; a comment after blanks", LineKind::Ignored, "", 0},
+        {"# a comment", LineKind::Ignored, "", 0},
+        {"\t# an indented comment", LineKind::Ignored, "", 0},
+        {"digits.txt\tcbf43926", LineKind::Entry, "digits.txt", 0xCBF43926},
+        {"digits.txt   CBF43926  \t", LineKind::Entry, "digits.txt", 0xCBF43926},
+        {"CBF43926\tdigits.txt", LineKind::Entry, "digits.txt", 0xCBF43926},
+        {"CBF43926   leading blank.txt", LineKind::Entry, " leading blank.txt", 0xCBF43926},
+        {"\\CBF43926  line\\nfeed\\\\back", LineKind::Entry, "line\nfeed\\back", 0xCBF43926},
+        {"\\cr\\rname CBF43926", LineKind::Entry, "cr\rname", 0xCBF43926},
+        {"\\CBF43926  bad\\escape", LineKind::Unrecognised, "", 0},
+#ifdef _WIN32
+        {"sub\\digits.txt CBF43926", LineKind::Entry, "sub\\digits.txt", 0xCBF43926},
+#else
+        {"sub\\digits.txt CBF43926", LineKind::Entry, "sub/digits.txt", 0xCBF43926},
+#endif
         {"   ", LineKind::Ignored, "", 0},
         {"\r", LineKind::Ignored, "", 0},
         {"digits.txt CBF4392", LineKind::Unrecognised, "", 0},
@@ -37,14 +52,20 @@ TEST(ChecksumList, LinesOfBothFormats) {
     }
 }
 
+// Every name this program writes reads back, however odd.
 TEST(ChecksumList, WrittenLinesReadBack) {
-    for (const std::string& line :
-         {cli::SfvLine("a b.txt", 0x0000ABCD), cli::SumLine("a b.txt", 0x0000ABCD)}) {
-        cli::ListEntry entry;
-        ASSERT_EQ(cli::ParseListLine(line, entry), LineKind::Entry) << line;
-        EXPECT_EQ(entry.name, "a b.txt");
-        EXPECT_EQ(entry.crc, 0x0000ABCDu);
+    for (const std::string name :
+         {"a b.txt", "line\nfeed", "back\\slash", "cr\rname", "\\", "12345678 x", "-", " lead"}) {
+        for (const std::string& line :
+             {cli::SfvLine(name, 0x0000ABCD), cli::SumLine(name, 0x0000ABCD)}) {
+            cli::ListEntry entry;
+            ASSERT_EQ(cli::ParseListLine(line, entry), LineKind::Entry) << line;
+            EXPECT_EQ(entry.name, name) << line;
+            EXPECT_EQ(entry.crc, 0x0000ABCDu) << line;
+        }
     }
+    EXPECT_EQ(cli::SumLine("a\nb", 0xABC), "\\00000ABC  a\\nb");
+    EXPECT_EQ(cli::SfvLine("a\\b", 0xABC), "\\a\\\\b 00000ABC");
     EXPECT_EQ(cli::SfvLine("x", 0xABC), "x 00000ABC");
     EXPECT_EQ(cli::SumLine("x", 0xABC), "00000ABC  x");
 }

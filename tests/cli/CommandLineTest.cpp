@@ -71,11 +71,20 @@ TEST_F(CommandLine, SumsOfFilesAndStandardInput) {
               "CBF43926  -\nCBF43926  digits.txt\n");
 }
 
+// A large file is read in two halves whose sums are combined.
+TEST_F(CommandLine, ALargeFileSumsAsRhashSumsIt) {
+    ASSERT_EQ(Shell("head -c 41943045 /dev/urandom > large.bin").status, 0);
+    const Outcome ours = Run("large.bin");
+    const Outcome rhash = Shell("rhash --crc32 --simple large.bin | tr a-f A-F");
+    ASSERT_EQ(ours.status, 0) << ours.err;
+    EXPECT_EQ(ours.out.substr(0, 8), rhash.out.substr(0, 8));
+}
+
 TEST_F(CommandLine, AMissingFileIsReportedAndTheRestGoesOn) {
     const Outcome outcome = Run("missing.txt digits.txt");
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "CBF43926  digits.txt\n");
-    EXPECT_EQ(outcome.err, "crc32check: missing.txt: File not found\n");
+    EXPECT_EQ(outcome.err, "crc32check: missing.txt: No such file or directory\n");
 }
 
 TEST_F(CommandLine, OurSfvIsAcceptedByCksfvAndRhash) {
@@ -164,6 +173,131 @@ TEST_F(CommandLine, HelpAndVersion) {
     const Outcome help = Run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: crc32check"), std::string::npos);
+}
+
+// Special files, failing input and output, as sha256sum treats them.
+TEST_F(CommandLine, WhatIsThereIsSummedAndEveryFailureReported) {
+    const std::string digits = "CBF43926";
+    ASSERT_EQ(Shell("mkfifo 'p?' && printf x > pa && mkdir folder && ln -s loop loop").status, 0);
+    ASSERT_EQ(
+        Shell("python3 -c \"import socket; socket.socket(socket.AF_UNIX).bind('sock')\"").status,
+        0);
+    const std::string longName(300, 'n');
+    const struct {
+        const char* what;
+        std::string command;  // run in the scratch folder; $C is the program
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"a /proc file: its content, not its reported size of 0",
+         "[ \"$($C /proc/self/limits | cut -c1-8)\" = \"$(cat /proc/self/limits | $C | cut "
+         "-c1-8)\" ] && echo same",
+         0, "same\n", ""},
+        {"a FIFO whose name is a pattern, beside a file it would match",
+         "(printf 123456789 > 'p?' &) && $C 'p?'", 0, digits + "  p?\n", ""},
+        {"a dot file", "printf 123456789 > .dot && $C .dot", 0, digits + "  .dot\n", ""},
+        {"process substitution", "bash -c '$C <(printf 123456789)' | cut -c1-8", 0, digits + "\n",
+         ""},
+        {"/dev/stdin on a pipe", "printf 123456789 | $C /dev/stdin", 0, digits + "  /dev/stdin\n",
+         ""},
+        {"a directory", "$C folder", 1, "", "crc32check: folder: Is a directory\n"},
+        {"a socket", "$C sock", 1, "", "crc32check: sock: No such device or address\n"},
+        {"a name too long", "$C " + longName, 1, "",
+         "crc32check: " + longName + ": File name too long\n"},
+        {"a symbolic link loop", "$C loop", 1, "",
+         "crc32check: loop: Too many levels of symbolic links\n"},
+        {"standard input a directory", "$C < folder", 1, "", "crc32check: -: Is a directory\n"},
+        {"standard input closed", "$C <&-", 1, "", "crc32check: -: Bad file descriptor\n"},
+        {"a full disk", "$C digits.txt > /dev/full", 1, "",
+         "crc32check: write error: No space left on device\n"},
+        {"standard output closed", "$C digits.txt >&-", 1, "",
+         "crc32check: write error: Bad file descriptor\n"},
+        {"a list without line ends", "$C -c /dev/zero", 2, "0 checked: 0 OK, 0 FAILED, 0 missing\n",
+         "crc32check: /dev/zero: line 1 is longer than 64 KiB: not a checksum list\n"},
+        {"--details of standard input", "echo hello | $C --details - | sed -n '3p;5p'", 0,
+         "Size     : 6\nVersion  : \n", ""},
+        {"a list on standard input", "printf 'digits.txt CBF43926\\n' | $C -c -", 0,
+         "digits.txt: OK\n1 checked: 1 OK, 0 FAILED, 0 missing\n", ""},
+        {"- in a list is the file of that name",
+         "mkdir l && printf 123456789 > l/- && printf 'CBF43926  -\\n' > l/x.sum && $C -c "
+         "l/x.sum < /dev/null",
+         0, "-: OK\n1 checked: 1 OK, 0 FAILED, 0 missing\n", ""},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Shell("export C=" + Quote(CRC32CHECK_PATH) + "; " + c.command);
+        EXPECT_EQ(outcome.status, c.status) << c.what;
+        EXPECT_EQ(outcome.out, c.out) << c.what;
+        EXPECT_EQ(outcome.err, c.err) << c.what;
+    }
+}
+
+// Names with a line feed, a carriage return or a backslash are escaped as
+// sha256sum escapes them, so the program's own listings verify.
+TEST_F(CommandLine, OddNamesRoundTripThroughTheProgramsOwnListings) {
+    ASSERT_EQ(Shell("printf a > \"$(printf 'line\\nfeed')\" && printf b > 'back\\slash' && "
+                    "printf c > \"$(printf 'cr\\rname')\" && rm empty.bin 'with blank.txt'")
+                  .status,
+              0);
+    const Outcome sums = Shell(Quote(CRC32CHECK_PATH) + " * > ../own.sum && " +
+                               Quote(CRC32CHECK_PATH) + " --sfv * > ../own.sfv");
+    ASSERT_EQ(sums.status, 0) << sums.err;
+    EXPECT_EQ(Slurp(dir.PathOf("../own.sum")).substr(0, 11), "\\71BEEFF9  ");
+    for (const char* list : {"../own.sum", "../own.sfv"}) {
+        const Outcome check = Run(std::string("-c --quiet ") + list);
+        EXPECT_EQ(check.status, 0) << list << check.out << check.err;
+        EXPECT_EQ(check.out, "4 checked: 4 OK, 0 FAILED, 0 missing\n") << list;
+    }
+    std::remove(dir.PathOf("../own.sum").c_str());
+    std::remove(dir.PathOf("../own.sfv").c_str());
+}
+
+// Lists as people and other programs write them.
+TEST_F(CommandLine, ListVariantsAndTheCheckingOptions) {
+    ASSERT_EQ(Shell("mkdir sub && cp digits.txt sub/").status, 0);
+    std::ofstream(dir.PathOf("variants.sfv"), std::ios::binary)
+        << "\xEF\xBB\xBF; written by hand\r\n"
+           "   ; a comment after blanks\r\n"
+           "# another comment\r\n"
+           "digits.txt\tcbf43926\r\n"
+           "sub\\digits.txt   CBF43926  \r\n"
+           "3610a686  with blank.txt\r\n"
+           "this line is nothing\r\n";
+    const Outcome plain = Run("-c variants.sfv");
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.out,
+              "digits.txt: OK\nsub/digits.txt: OK\nwith blank.txt: OK\n"
+              "3 checked: 3 OK, 0 FAILED, 0 missing, 1 malformed\n");
+    EXPECT_EQ(plain.err, "");
+
+    const Outcome strict = Run("-c --strict --warn --quiet variants.sfv");
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_EQ(strict.out, "3 checked: 3 OK, 0 FAILED, 0 missing, 1 malformed\n");
+    EXPECT_EQ(strict.err, "crc32check: variants.sfv: 7: improperly formatted checksum line\n");
+
+    std::ofstream(dir.PathOf("bad.sfv")) << "digits.txt 00000000\n";
+    const Outcome status = Run("-c --status bad.sfv variants.sfv");
+    EXPECT_EQ(status.status, 1) << "the worst of all lists, not the last one's";
+    EXPECT_EQ(status.out, "");
+}
+
+TEST_F(CommandLine, WhereTheNamesOfAListAreLookedFor) {
+    ASSERT_EQ(Shell("mkdir sub && printf 'CBF43926  digits.txt\\nCBF43926  nowhere/x.txt\\n' > "
+                    "sub/l.sum")
+                  .status,
+              0);
+    // Not beside the list: in the working folder. A folder that does not
+    // exist is a missing file, not an unreadable one.
+    const Outcome outcome = Run("-c sub/l.sum");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out,
+              "digits.txt: OK\nnowhere/x.txt: missing\n2 checked: 1 OK, 0 FAILED, 1 missing\n");
+    EXPECT_EQ(outcome.err, "");
+    // A list that is not a regular file: names from the working folder.
+    EXPECT_EQ(Shell("bash -c " +
+                    Quote(Quote(CRC32CHECK_PATH) + " -c <(printf \"digits.txt CBF43926\\n\")"))
+                  .status,
+              0);
 }
 
 }  // namespace

@@ -13,6 +13,12 @@ fail() { echo "under-wine: $*" >&2; exit 1; }
 out=$("$run" "$program" digits.txt | tr -d '\r') || fail "sum: exit $?"
 [ "$out" = "CBF43926  digits.txt" ] || fail "sum: got '$out'"
 
+# A file large enough to be read in two halves on two threads.
+head -c 41943045 /dev/urandom > large.bin
+expected=$(rhash --crc32 --simple large.bin | cut -c1-8 | tr a-f A-F)
+out=$("$run" "$program" large.bin | tr -d '\r') || fail "large: exit $?"
+[ "$out" = "$expected  large.bin" ] || fail "large: got '$out', rhash says $expected"
+
 out=$("$run" "$program" --details "$(winepath -w "$fixture" 2>/dev/null || echo "$fixture")" | tr -d '\r')
 printf '%s\n' "$out" | grep -qx 'Version  : 1.06.0008' || fail "details: got '$out'"
 

@@ -143,16 +143,18 @@ TEST(cBinaryFileStream, FailedAssignmentKeepsTheOldLengthAndOpensNothing) {
     EXPECT_EQ(stream.Read(buffer, kBlock), 0);
 }
 
-TEST(cBinaryFileStream, WildcardNameFindsAMatchButCannotBeOpened) {
+TEST(cBinaryFileStream, AWildcardName) {
     const TempDir dir;
     dir.Write("match.bin", {1, 2});
     cBinaryFileStream stream;
     const RuntimeError error = ExpectRuntimeError([&] { stream.file(dir.PathOf("*.bin")); });
+#ifdef _WIN32
     // The look-up matched, so the open's own error passes, with its source.
     EXPECT_EQ(error.Source(), platform::ExecutableName());
-#ifdef _WIN32
     EXPECT_EQ(error.Number(), 52);
 #else
+    // POSIX takes the name literally: no file is called that.
+    EXPECT_EQ(error.Source(), StreamSource());
     EXPECT_EQ(error.Number(), 53);
 #endif
 }

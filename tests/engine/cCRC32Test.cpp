@@ -84,4 +84,27 @@ TEST(cCRC32, FileChecksumStartsWhereTheStreamStands) {
     EXPECT_EQ(static_cast<std::uint32_t>(cCRC32().GetFileCrc32(stream)), ReferenceCrc32(rest));
 }
 
+// Pieces summed apart give the whole's checksum: appended one after the
+// other, or combined from their own checksums and lengths.
+TEST(cCRC32, AppendedAndCombinedPiecesGiveTheWhole) {
+    const cCRC32 crc;
+    const auto data = testing_support::RandomBytes(100'000, 31);
+    const auto whole = static_cast<std::uint32_t>(crc.GetByteArrayCrc32(data));
+    for (const std::size_t cut : {0u, 1u, 7u, 4096u, 65'537u, 99'999u, 100'000u}) {
+        const std::span<const std::uint8_t> a(data.data(), cut);
+        const std::span<const std::uint8_t> b(data.data() + cut, data.size() - cut);
+        EXPECT_EQ(crc.Append(crc.Append(0, a), b), whole) << cut;
+        const auto crcA = static_cast<std::uint32_t>(crc.GetByteArrayCrc32(a));
+        const auto crcB = static_cast<std::uint32_t>(crc.GetByteArrayCrc32(b));
+        EXPECT_EQ(cCRC32::Combine(crcA, crcB, b.size()), whole) << cut;
+    }
+    // Past 4 GiB of zeros, against the independent definition.
+    const std::uint64_t zeros = (std::uint64_t{5} << 30) + 3;
+    const auto head = testing_support::BytesOf("123456789");
+    EXPECT_EQ(cCRC32::Combine(0xCBF43926u,
+                              ~testing_support::ReferenceUpdateZeros(0xFFFFFFFFu, zeros), zeros),
+              ~testing_support::ReferenceUpdateZeros(
+                  testing_support::ReferenceUpdate(0xFFFFFFFFu, head), zeros));
+}
+
 }  // namespace

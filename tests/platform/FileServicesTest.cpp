@@ -1,5 +1,10 @@
 #include "platform/FileServices.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include "platform/RuntimeError.h"
@@ -20,6 +25,21 @@ std::int32_t ErrorNumberOf(void (*action)(std::int16_t), std::int16_t number) {
     return 0;
 }
 
+TEST(FindNormalFile, DirectoriesAndHiddenFilesAreNotNormal) {
+    const TempDir dir;
+    dir.MakeDirectory("a-directory.bin");
+    dir.WriteHidden("a-hidden.bin", {1});
+    dir.Write("b-normal.bin", {1});
+
+    EXPECT_EQ(platform::FindNormalFile(dir.PathOf("b-normal.bin")), "b-normal.bin");
+    EXPECT_EQ(platform::FindNormalFile(dir.PathOf("a-directory.bin")), "");
+    EXPECT_EQ(platform::FindNormalFile(dir.PathOf("a-hidden.bin")), "");
+    EXPECT_EQ(platform::FindNormalFile(dir.PathOf("c-missing.bin")), "");
+    EXPECT_EQ(platform::FindNormalFile(""), "");
+}
+
+#ifdef _WIN32
+// Windows' look-up matches * and ? among the folder's normal files.
 TEST(FindNormalFile, WildcardsSkipDirectoriesAndHiddenFiles) {
     const TempDir dir;
     dir.MakeDirectory("a-directory.bin");
@@ -29,11 +49,36 @@ TEST(FindNormalFile, WildcardsSkipDirectoriesAndHiddenFiles) {
 
     EXPECT_EQ(platform::FindNormalFile(dir.PathOf("*.bin")), "b-normal.bin");
     EXPECT_EQ(platform::FindNormalFile(dir.PathOf("?-normal.*")), "b-normal.bin");
-    EXPECT_EQ(platform::FindNormalFile(dir.PathOf("b-normal.bin")), "b-normal.bin");
     EXPECT_EQ(platform::FindNormalFile(dir.PathOf("*.doc")), "");
-    EXPECT_EQ(platform::FindNormalFile(dir.PathOf("a-directory.bin")), "");
-    EXPECT_EQ(platform::FindNormalFile(""), "");
 }
+#else
+// POSIX names are literal, and the file they name is the one typed: a FIFO
+// (which would block an open for reading) or a link to a device is no
+// normal file, whatever regular file its name would match as a pattern.
+TEST(FindNormalFile, NamesAreLiteralAndOnlyRegularFilesAreNormal) {
+    const TempDir dir;
+    dir.Write("pa", {1});
+    dir.Write("z-regular", {1});
+    ASSERT_EQ(mkfifo(dir.PathOf("p?").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", dir.PathOf("z*").c_str()), 0);
+    dir.Write("literal*name", {1});
+
+    EXPECT_EQ(platform::FindNormalFile(dir.PathOf("p?")), "");
+    EXPECT_EQ(platform::FindNormalFile(dir.PathOf("z*")), "");
+    EXPECT_EQ(platform::FindNormalFile(dir.PathOf("p*")), "");
+    EXPECT_EQ(platform::FindNormalFile(dir.PathOf("literal*name")), "literal*name");
+    for (const char* special : {"p?", "z*"}) {
+        const std::int16_t number = platform::FreeFile();
+        try {
+            platform::OpenBinaryRead(number, dir.PathOf(special));
+            platform::CloseFile(number);
+            ADD_FAILURE() << special << " was opened";
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.Number(), 53) << special;
+        }
+    }
+}
+#endif
 
 TEST(FindNormalFile, MissingDirectoryRaisesPathNotFound) {
     const TempDir dir;

@@ -1,0 +1,33 @@
+#pragma once
+// The checksum of everything a file yields, read to its end in large
+// pieces. A large regular file is read as two halves on two threads whose
+// checksums are combined, which keeps both cores copying from the page
+// cache; the rest (pipes, devices, small files) is read in one pass.
+// Memory stays a few MiB whatever the file's size.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/cCRC32.h"
+#include "platform/SequentialFile.h"
+
+namespace cli {
+
+struct FileSum {
+    std::uint32_t crc = 0;
+    std::int64_t length = 0;  // the bytes actually read
+};
+
+class FileSummer {
+public:
+    FileSum Sum(platform::SequentialFile& file);
+
+private:
+    FileSum SumInOnePass(platform::SequentialFile& file);
+    FileSum SumInHalves(platform::SequentialFile& file, std::int64_t size);
+
+    cCRC32 crc_;
+    std::vector<std::uint8_t> buffer_;
+};
+
+}  // namespace cli

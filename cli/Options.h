@@ -1,0 +1,25 @@
+#pragma once
+// The command line of crc32check, read as the *sum tools read theirs.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+enum class Mode { Sums, Sfv, Check, Details, Help, Version };
+
+struct Options {
+    Mode mode = Mode::Sums;
+    std::vector<std::string> names;  // "-" is standard input
+    bool quiet = false;              // -c: no line for a file that is OK
+    bool status = false;             // -c: nothing on standard output; the exit status tells
+    bool strict = false;             // -c: a malformed line makes the exit status 1
+    bool warn = false;               // -c: each malformed line is reported
+};
+
+// The options, or nothing after writing why not to `problem`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
+                                    std::string& problem);
+
+}  // namespace cli

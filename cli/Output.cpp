@@ -1,0 +1,38 @@
+#include "cli/Output.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace cli {
+namespace {
+
+constexpr const char* kProgram = "crc32check";
+
+}  // namespace
+
+void Output::Line(const std::string& text) {
+    if (writeError_ != 0) {
+        return;  // output is lost already; the failure is reported at the end
+    }
+    if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() ||
+        std::fputc('\n', out_) == EOF) {
+        writeError_ = errno != 0 ? errno : EIO;
+    }
+}
+
+void Output::Problem(const std::string& what) {
+    std::fprintf(err_, "%s: %s\n", kProgram, what.c_str());
+}
+
+bool Output::Finish() {
+    if (writeError_ == 0 && (std::fflush(out_) != 0 || std::ferror(out_))) {
+        writeError_ = errno != 0 ? errno : EIO;
+    }
+    if (writeError_ != 0) {
+        Problem(std::string("write error: ") + std::strerror(writeError_));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace cli

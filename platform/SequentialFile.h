@@ -1,0 +1,53 @@
+#pragma once
+// A file read once from its first byte to its end, as the *sum tools read
+// their input: the file a name opens (no patterns, no hidden-file rule),
+// typed by what was opened, read until the system says there is no more,
+// whatever size it reported. Regular files, pipes, FIFOs and character
+// devices read alike; a directory is refused. Failures raise a RuntimeError
+// whose description is the system's own message ("Is a directory", "No such
+// file or directory", ...) and whose number is the runtime's for it.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/NativeFile.h"
+
+namespace platform {
+
+class SequentialFile {
+public:
+    // Opens `path`, which names exactly one file.
+    static SequentialFile Open(const std::string& path);
+    // The process's standard input (left open when this object goes).
+    static SequentialFile StandardInput();
+
+    ~SequentialFile();
+    SequentialFile(SequentialFile&& other) noexcept;
+    SequentialFile& operator=(SequentialFile&&) = delete;
+    SequentialFile(const SequentialFile&) = delete;
+    SequentialFile& operator=(const SequentialFile&) = delete;
+
+    // Fills the front of `buffer` with the next bytes; answers how many,
+    // 0 at the end. A short count is not the end: only 0 is.
+    std::size_t Read(std::span<std::uint8_t> buffer);
+
+    // The size the system reports for a regular file, -1 for anything else
+    // (a pipe, a device); a hint only, the end is where Read says.
+    std::int64_t SizeHint() const { return sizeHint_; }
+
+    // For readers that read a regular file in pieces, maybe on several
+    // threads: the bytes at `offset`; 0 past the end. A reader uses ReadAt
+    // or Read, not both (on Windows ReadAt moves the read point).
+    std::size_t ReadAt(std::span<std::uint8_t> buffer, std::int64_t offset);
+
+private:
+    SequentialFile(native::FileHandle handle, bool owned, std::int64_t sizeHint);
+
+    native::FileHandle handle_;
+    bool owned_;
+    std::int64_t sizeHint_;
+};
+
+}  // namespace platform

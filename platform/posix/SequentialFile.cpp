@@ -1,0 +1,90 @@
+#include "platform/SequentialFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/OsError.h"
+
+namespace platform {
+namespace {
+
+int Descriptor(native::FileHandle handle) {
+    return static_cast<int>(handle);
+}
+
+// The size of a regular file, -1 for anything else; raises when the
+// descriptor cannot be asked (standard input closed) or is a directory.
+std::int64_t SizeOf(int descriptor) {
+    struct stat info {};
+    if (fstat(descriptor, &info) != 0) {
+        RaiseOsErrorWithMessage(static_cast<unsigned long>(errno));
+    }
+    if (S_ISDIR(info.st_mode)) {
+        RaiseOsErrorWithMessage(EISDIR);
+    }
+    return S_ISREG(info.st_mode) ? static_cast<std::int64_t>(info.st_size) : -1;
+}
+
+}  // namespace
+
+SequentialFile::SequentialFile(native::FileHandle handle, bool owned, std::int64_t sizeHint)
+    : handle_(handle), owned_(owned), sizeHint_(sizeHint) {}
+
+SequentialFile SequentialFile::Open(const std::string& path) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        RaiseOsErrorWithMessage(static_cast<unsigned long>(errno));
+    }
+    SequentialFile file(descriptor, true, -1);  // closes the descriptor if the next step raises
+    file.sizeHint_ = SizeOf(descriptor);
+    if (file.sizeHint_ >= 0) {
+        // A hint for the page cache's read-ahead; a refusal changes nothing.
+        (void)posix_fadvise(descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
+    }
+    return file;
+}
+
+SequentialFile SequentialFile::StandardInput() {
+    return SequentialFile(STDIN_FILENO, false, SizeOf(STDIN_FILENO));
+}
+
+SequentialFile::SequentialFile(SequentialFile&& other) noexcept
+    : handle_(other.handle_),
+      owned_(std::exchange(other.owned_, false)),
+      sizeHint_(other.sizeHint_) {}
+
+SequentialFile::~SequentialFile() {
+    if (owned_) {
+        ::close(Descriptor(handle_));  // read-only: a failed close loses nothing
+    }
+}
+
+std::size_t SequentialFile::Read(std::span<std::uint8_t> buffer) {
+    for (;;) {
+        const ssize_t got = ::read(Descriptor(handle_), buffer.data(), buffer.size());
+        if (got >= 0) {
+            return static_cast<std::size_t>(got);
+        }
+        if (errno != EINTR) {
+            RaiseOsErrorWithMessage(static_cast<unsigned long>(errno));
+        }
+    }
+}
+
+std::size_t SequentialFile::ReadAt(std::span<std::uint8_t> buffer, std::int64_t offset) {
+    for (;;) {
+        const ssize_t got = ::pread(Descriptor(handle_), buffer.data(), buffer.size(), offset);
+        if (got >= 0) {
+            return static_cast<std::size_t>(got);
+        }
+        if (errno != EINTR) {
+            RaiseOsErrorWithMessage(static_cast<unsigned long>(errno));
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,97 @@
+#include "platform/SequentialFile.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/OsError.h"
+#include "platform/win32/TextConversion.h"
+
+namespace platform {
+namespace {
+
+HANDLE ToHandle(native::FileHandle handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+// ReadFile takes at most a DWORD per call.
+DWORD ChunkOf(std::span<std::uint8_t> buffer) {
+    return static_cast<DWORD>(std::min<std::size_t>(buffer.size(), 1u << 30));
+}
+
+// The end of a pipe whose writer has gone reads as the end of the input.
+std::size_t Finish(BOOL ok, DWORD got) {
+    if (ok) {
+        return got;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) {
+        return 0;
+    }
+    RaiseOsErrorWithMessage(error);
+}
+
+std::int64_t SizeOf(HANDLE file) {
+    LARGE_INTEGER size{};
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
+        return -1;
+    }
+    return size.QuadPart;
+}
+
+}  // namespace
+
+SequentialFile::SequentialFile(native::FileHandle handle, bool owned, std::int64_t sizeHint)
+    : handle_(handle), owned_(owned), sizeHint_(sizeHint) {}
+
+// Other programs may go on reading, writing and renaming the file, as
+// they may while the *sum tools read it.
+SequentialFile SequentialFile::Open(const std::string& path) {
+    const HANDLE file = CreateFileW(ToUtf16(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        RaiseOsErrorWithMessage(GetLastError());
+    }
+    return SequentialFile(reinterpret_cast<native::FileHandle>(file), true, SizeOf(file));
+}
+
+SequentialFile SequentialFile::StandardInput() {
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (input == INVALID_HANDLE_VALUE || input == nullptr) {
+        RaiseOsErrorWithMessage(input == nullptr ? ERROR_INVALID_HANDLE : GetLastError());
+    }
+    return SequentialFile(reinterpret_cast<native::FileHandle>(input), false, SizeOf(input));
+}
+
+SequentialFile::SequentialFile(SequentialFile&& other) noexcept
+    : handle_(other.handle_),
+      owned_(std::exchange(other.owned_, false)),
+      sizeHint_(other.sizeHint_) {}
+
+SequentialFile::~SequentialFile() {
+    if (owned_) {
+        CloseHandle(ToHandle(handle_));  // read-only: a failed close loses nothing
+    }
+}
+
+std::size_t SequentialFile::Read(std::span<std::uint8_t> buffer) {
+    DWORD got = 0;
+    const BOOL ok = ReadFile(ToHandle(handle_), buffer.data(), ChunkOf(buffer), &got, nullptr);
+    return Finish(ok, got);
+}
+
+// On a handle opened for synchronous reading, the offset in the record says
+// where to read; the read point moves too, so a reader uses ReadAt or Read,
+// not both.
+std::size_t SequentialFile::ReadAt(std::span<std::uint8_t> buffer, std::int64_t offset) {
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(offset);
+    where.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    DWORD got = 0;
+    const BOOL ok = ReadFile(ToHandle(handle_), buffer.data(), ChunkOf(buffer), &got, &where);
+    return Finish(ok, got);
+}
+
+}  // namespace platform
