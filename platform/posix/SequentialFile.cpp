@@ -12,6 +12,10 @@
 namespace platform {
 namespace {
 
+// Smaller files are read in one or two calls: telling the system costs a
+// call of its own and gains nothing.
+constexpr std::int64_t kWorthAHint = std::int64_t{1} << 20;
+
 int Descriptor(native::FileHandle handle) {
     return static_cast<int>(handle);
 }
@@ -41,7 +45,7 @@ SequentialFile SequentialFile::Open(const std::string& path) {
     }
     SequentialFile file(descriptor, true, -1);  // closes the descriptor if the next step raises
     file.sizeHint_ = SizeOf(descriptor);
-    if (file.sizeHint_ >= 0) {
+    if (file.sizeHint_ >= kWorthAHint) {
         // A hint for the page cache's read-ahead; a refusal changes nothing.
         (void)posix_fadvise(descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
     }

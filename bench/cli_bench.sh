@@ -1,0 +1,71 @@
+#!/bin/sh
+# crc32check against the tools people compare it with, on this machine:
+# a cached 1 GiB file, 20,000 small files, and peak memory. The contenders
+# run interleaved, round after round, so that all see the same machine
+# state; each line gives the median of the rounds. Prints figures and
+# judges nothing.
+#   bench/cli_bench.sh [CRC32CHECK] [ROUNDS]
+set -eu
+program=${1:-build/host/cli/crc32check}
+rounds=${2:-7}
+program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
+work=$(mktemp -d /tmp/crc32check-bench.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# Wall-clock seconds of one run of "$@", output discarded.
+seconds() {
+  start=$(date +%s.%N)
+  "$@" >/dev/null 2>&1
+  end=$(date +%s.%N)
+  echo "$end - $start" | bc -l
+}
+
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+# Runs each named contender once a round; prints "name median ratio".
+race() {
+  baseline=$1
+  shift
+  for round in $(seq "$rounds"); do
+    for name in "$@"; do
+      eval "cmd=\$cmd_$name"
+      seconds sh -c "$cmd" >>"times.$name"
+    done
+  done
+  base=$(median <"times.$baseline")
+  for name in "$@"; do
+    m=$(median <"times.$name")
+    printf '  %-22s %8.3f s  %6.2f x %s\n' "$name" "$m" "$(echo "$m / $base" | bc -l)" "$baseline"
+  done
+  rm -f times.*
+}
+
+echo "== a cached 1 GiB file ($rounds rounds)"
+head -c 1073741824 /dev/urandom >big.bin
+cat big.bin >/dev/null
+cmd_read_8k="dd if=big.bin of=/dev/null bs=8k"
+cmd_cat="cat big.bin"
+cmd_crc32check="'$program' big.bin"
+cmd_rhash="rhash --crc32 big.bin"
+cmd_cksum="cksum big.bin"
+cmd_7z="7z h -scrcCRC32 big.bin"
+race read_8k read_8k cat crc32check rhash cksum 7z
+
+echo "== 20,000 files of 1 to 64 KiB ($rounds rounds)"
+mkdir small
+awk 'BEGIN { srand(7); for (i = 0; i < 20000; i++) print i, 1024 + int(rand() * 64512) }' |
+  while read -r i size; do head -c "$size" big.bin >"small/$i"; done
+find small -type f | sort >names
+cat small/* >/dev/null
+cmd_rhash="xargs rhash --crc32 <names"
+cmd_crc32check="xargs '$program' <names"
+cmd_cksum="xargs cksum <names"
+race rhash rhash crc32check cksum
+
+echo "== peak memory"
+truncate -s 4G sparse.bin
+: >empty.bin
+for f in empty.bin sparse.bin; do
+  /usr/bin/time -f "  $f: %M KiB peak resident" "$program" "$f" 2>&1 >/dev/null | tail -1
+done
