@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <utility>
 
 #include "platform/OsError.h"
 
@@ -35,9 +34,6 @@ std::int64_t SizeOf(int descriptor) {
 
 }  // namespace
 
-SequentialFile::SequentialFile(native::FileHandle handle, bool owned, std::int64_t sizeHint)
-    : handle_(handle), owned_(owned), sizeHint_(sizeHint) {}
-
 SequentialFile SequentialFile::Open(const std::string& path) {
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
@@ -55,11 +51,6 @@ SequentialFile SequentialFile::Open(const std::string& path) {
 SequentialFile SequentialFile::StandardInput() {
     return SequentialFile(STDIN_FILENO, false, SizeOf(STDIN_FILENO));
 }
-
-SequentialFile::SequentialFile(SequentialFile&& other) noexcept
-    : handle_(other.handle_),
-      owned_(std::exchange(other.owned_, false)),
-      sizeHint_(other.sizeHint_) {}
 
 SequentialFile::~SequentialFile() {
     if (owned_) {

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/OsError.h"
 #include "platform/win32/TextConversion.h"
@@ -42,9 +41,6 @@ std::int64_t SizeOf(HANDLE file) {
 
 }  // namespace
 
-SequentialFile::SequentialFile(native::FileHandle handle, bool owned, std::int64_t sizeHint)
-    : handle_(handle), owned_(owned), sizeHint_(sizeHint) {}
-
 // Other programs may go on reading, writing and renaming the file, as
 // they may while the *sum tools read it.
 SequentialFile SequentialFile::Open(const std::string& path) {
@@ -64,11 +60,6 @@ SequentialFile SequentialFile::StandardInput() {
     }
     return SequentialFile(reinterpret_cast<native::FileHandle>(input), false, SizeOf(input));
 }
-
-SequentialFile::SequentialFile(SequentialFile&& other) noexcept
-    : handle_(other.handle_),
-      owned_(std::exchange(other.owned_, false)),
-      sizeHint_(other.sizeHint_) {}
 
 SequentialFile::~SequentialFile() {
     if (owned_) {

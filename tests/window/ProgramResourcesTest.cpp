@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/Utf8Path.h"
 #include "report/FileVersionLookup.h"
@@ -26,43 +27,67 @@ TEST(ProgramResources, BothProgramsCarryTheVersionInTheUsEnglishUnicodeTable) {
     }
 }
 
+// A built program, loaded for its resources alone.
+class LoadedProgram {
+public:
+    explicit LoadedProgram(const char* built)
+        : path_(testing_support::BuiltProgram(built)),
+          module_(LoadLibraryExW(platform::PathFromUtf8(path_).c_str(), nullptr,
+                                 LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE)) {}
+    ~LoadedProgram() {
+        if (module_ != nullptr) {
+            FreeLibrary(module_);
+        }
+    }
+    LoadedProgram(const LoadedProgram&) = delete;
+    LoadedProgram& operator=(const LoadedProgram&) = delete;
+
+    const std::string& Path() const { return path_; }
+    bool Loaded() const { return module_ != nullptr; }
+    // The bytes of resource `id` of `type`; empty when there is none.
+    std::string_view Resource(int id, int type) const {
+        const HRSRC found = FindResourceW(module_, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(type));
+        if (found == nullptr) {
+            return {};
+        }
+        return {static_cast<const char*>(LockResource(LoadResource(module_, found))),
+                SizeofResource(module_, found)};
+    }
+
+private:
+    std::string path_;
+    HMODULE module_;
+};
+
+constexpr int kIconImage = 3;   // RT_ICON
+constexpr int kIconGroup = 14;  // RT_GROUP_ICON
+constexpr int kManifest = 24;   // RT_MANIFEST
+
 // Icon group 1 of the window program: one 48 x 48 image of 256 colours,
 // numbered 30001.
 TEST(ProgramResources, TheWindowsIconGroupHoldsOne48PixelImageOf256Colours) {
-    const std::string path = testing_support::BuiltProgram(WINDOW_PROGRAM);
-    const HMODULE program =
-        LoadLibraryExW(platform::PathFromUtf8(path).c_str(), nullptr,
-                       LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    ASSERT_NE(program, nullptr) << path;
-    const HRSRC group = FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14));
-    ASSERT_NE(group, nullptr);
-    ASSERT_EQ(SizeofResource(program, group), 6u + 14u);  // header and one entry
-    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(program, group)));
-    const auto word = [bytes](int at) { return bytes[at] | bytes[at + 1] << 8; };
+    const LoadedProgram program(WINDOW_PROGRAM);
+    ASSERT_TRUE(program.Loaded()) << program.Path();
+    const std::string_view group = program.Resource(1, kIconGroup);
+    ASSERT_EQ(group.size(), 6u + 14u);  // header and one entry
+    const auto byte = [group](int at) { return static_cast<unsigned char>(group[at]); };
+    const auto word = [&byte](int at) { return byte(at) | byte(at + 1) << 8; };
     EXPECT_EQ(word(2), 1);           // an icon group
     EXPECT_EQ(word(4), 1);           // of one image
-    EXPECT_EQ(bytes[6], 48);         // width
-    EXPECT_EQ(bytes[7], 48);         // height
+    EXPECT_EQ(byte(6), 48);          // width
+    EXPECT_EQ(byte(7), 48);          // height
     EXPECT_EQ(word(6 + 6), 8);       // bits per pixel
     EXPECT_EQ(word(6 + 12), 30001);  // the image's number
-    EXPECT_NE(FindResourceW(program, MAKEINTRESOURCEW(30001), MAKEINTRESOURCEW(3)), nullptr);
-    FreeLibrary(program);
+    EXPECT_FALSE(program.Resource(30001, kIconImage).empty());
 }
 
 // The manifest both programs carry: UTF-8 as the ANSI code page, the DPI of
 // each monitor, long paths, and the systems the program is made for.
 TEST(ProgramResources, TheManifestDeclaresWhatTheProgramsRelyOn) {
     for (const char* built : {WINDOW_PROGRAM, CONSOLE_PROGRAM}) {
-        const std::string path = testing_support::BuiltProgram(built);
-        const HMODULE program =
-            LoadLibraryExW(platform::PathFromUtf8(path).c_str(), nullptr,
-                           LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-        ASSERT_NE(program, nullptr) << path;
-        const HRSRC found = FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
-        ASSERT_NE(found, nullptr) << path;
-        const std::string manifest(
-            static_cast<const char*>(LockResource(LoadResource(program, found))),
-            SizeofResource(program, found));
+        const LoadedProgram program(built);
+        ASSERT_TRUE(program.Loaded()) << program.Path();
+        const std::string_view manifest = program.Resource(1, kManifest);
         for (const char* declared :
              {"<activeCodePage "
               "xmlns=\"http://schemas.microsoft.com/SMI/2019/WindowsSettings\">UTF-8<",
@@ -71,9 +96,9 @@ TEST(ProgramResources, TheManifestDeclaresWhatTheProgramsRelyOn) {
               "xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true<",
               "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",     // Windows 7
               "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"}) {  // Windows 10 and 11
-            EXPECT_NE(manifest.find(declared), std::string::npos) << path << ": " << declared;
+            EXPECT_NE(manifest.find(declared), std::string_view::npos)
+                << program.Path() << ": " << declared;
         }
-        FreeLibrary(program);
     }
 }
 
