@@ -31,10 +31,11 @@ public:
     }
 
 private:
-    static constexpr std::size_t kWindow = 64;
+    static constexpr std::size_t kWindow = 128;
+    static constexpr std::size_t kTake = 8;
 
     OrderedWork(std::size_t count, const Job& job)
-        : job_(job), results_(std::min(count, kWindow)), count_(count) {}
+        : job_(job), results_(std::min(count, kWindow)), count_(count), threads_(Threads(count)) {}
 
     static unsigned Threads(std::size_t count) {
         const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -43,12 +44,13 @@ private:
 
     void Drive(const Emit& emit) {
         std::vector<std::thread> threads;
-        for (unsigned i = 0; i < Threads(count_); ++i) {
+        for (unsigned i = 0; i < threads_; ++i) {
             threads.emplace_back([this] { Work(); });
         }
         std::exception_ptr failure;
         for (std::size_t index = 0; index < count_ && !failure; ++index) {
             std::optional<Result> result;
+            bool wakeWorkers = false;
             {
                 std::unique_lock lock(mutex_);
                 ready_.wait(lock, [&] {
@@ -60,8 +62,11 @@ private:
                 }
                 result.swap(results_[index % kWindow]);
                 ++emitted_;
+                wakeWorkers = workersWaiting_ > 0;  // usually none: no call then
             }
-            room_.notify_all();
+            if (wakeWorkers) {
+                room_.notify_all();
+            }
             try {
                 emit(index, *result);
             } catch (...) {
@@ -81,37 +86,63 @@ private:
         }
     }
 
+    // Jobs are taken a few at a time and their results handed over
+    // together: a lock and a wake-up per file would cost more than a small
+    // file's reading.
     void Work() {
         Worker worker;
+        std::vector<Result> done;
         for (;;) {
-            std::size_t index = 0;
+            std::size_t first = 0;
+            std::size_t last = 0;
             {
                 std::unique_lock lock(mutex_);
-                room_.wait(lock, [&] { return stopped_ || next_ < emitted_ + kWindow; });
+                ++workersWaiting_;
+                room_.wait(lock, [&] { return stopped_ || next_ < emitted_ + kWindow - kTake; });
+                --workersWaiting_;
                 if (stopped_ || next_ >= count_) {
                     return;
                 }
-                index = next_++;
+                // Fewer at a time near the end, so that a short run of
+                // large files still spreads over every thread.
+                const std::size_t share = (count_ - next_) / (2 * threads_);
+                first = next_;
+                last = std::min(count_, next_ + std::clamp<std::size_t>(share, 1, kTake));
+                next_ = last;
             }
+            bool awaited = false;  // holds the result the calling thread waits for
             try {
-                Result result = job_(worker, index);
+                done.clear();
+                for (std::size_t index = first; index < last; ++index) {
+                    done.push_back(job_(worker, index));
+                }
                 const std::lock_guard lock(mutex_);
-                results_[index % kWindow] = std::move(result);
+                for (std::size_t index = first; index < last; ++index) {
+                    results_[index % kWindow] = std::move(done[index - first]);
+                }
+                awaited = first <= emitted_ && emitted_ < last;
             } catch (...) {  // handed to the calling thread, which stops the work
                 const std::lock_guard lock(mutex_);
                 workerFailure_ = std::current_exception();
                 stopped_ = true;
+                awaited = true;
+                room_.notify_all();
             }
-            ready_.notify_all();
-            room_.notify_all();
+            // The calling thread is woken only for the result it waits for,
+            // and takes what else is ready without waiting.
+            if (awaited) {
+                ready_.notify_one();
+            }
         }
     }
 
     const Job& job_;
     std::vector<std::optional<Result>> results_;  // a ring of kWindow slots
     const std::size_t count_;
+    const unsigned threads_;
     std::size_t next_ = 0;     // the next job to start
     std::size_t emitted_ = 0;  // results handed out so far
+    int workersWaiting_ = 0;   // workers waiting for room in the window
     bool stopped_ = false;
     std::exception_ptr workerFailure_;
     std::mutex mutex_;

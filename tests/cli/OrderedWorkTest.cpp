@@ -1,0 +1,67 @@
+// Jobs on several threads, results in order.
+
+#include "cli/OrderedWork.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+struct Worker {
+    int jobs = 0;  // each thread's own
+};
+
+using Work = cli::OrderedWork<Worker, std::size_t>;
+
+// Jobs of uneven length finish out of order; the results come in order.
+TEST(OrderedWork, ResultsComeInTheOrderOfTheJobs) {
+    for (const std::size_t count : {0u, 1u, 2u, 7u, 1000u}) {
+        std::vector<std::size_t> emitted;
+        Work::Run(
+            count,
+            [](Worker& worker, std::size_t index) {
+                ++worker.jobs;
+                std::this_thread::sleep_for(std::chrono::microseconds(index * 7919 % 300));
+                return index * 3;
+            },
+            [&](std::size_t index, std::size_t& result) {
+                EXPECT_EQ(result, index * 3);
+                emitted.push_back(index);
+            });
+        ASSERT_EQ(emitted.size(), count);
+        for (std::size_t i = 0; i < count; ++i) {
+            EXPECT_EQ(emitted[i], i);
+        }
+    }
+}
+
+// A job that raises stops the work; the error reaches the caller, after the
+// results before it, and no thread is left waiting.
+TEST(OrderedWork, AJobThatRaisesStopsTheWork) {
+    std::size_t emitted = 0;
+    EXPECT_THROW(Work::Run(
+                     10'000,
+                     [](Worker&, std::size_t index) -> std::size_t {
+                         if (index == 500) {
+                             throw std::runtime_error("job 500");
+                         }
+                         return index;
+                     },
+                     [&](std::size_t, std::size_t&) { ++emitted; }),
+                 std::runtime_error);
+    EXPECT_LE(emitted, 500u);
+    EXPECT_THROW(Work::Run(
+                     100, [](Worker&, std::size_t index) { return index; },
+                     [](std::size_t index, std::size_t&) {
+                         if (index == 50) {
+                             throw std::runtime_error("emit 50");
+                         }
+                     }),
+                 std::runtime_error);
+}
+
+}  // namespace
