@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #ifdef HAVE_BASELINES
@@ -132,6 +134,32 @@ void Sizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"bytes", "offset"})->ArgsProduct({{64, 1024, 8192, 1 << 20}, {0, 1}});
 }
 BENCHMARK(ByteArrayCrc32)->Apply(Sizes);
+
+// Each kernel this processor runs, forced, at the same sizes: how the
+// kernels compare, whichever the calculator would pick.
+void ForcedKernel(benchmark::State& state, const crc_kernels::Kernel* kernel) {
+    const auto input = Input(state);
+    static const crc_kernels::SliceTables tables = [] {
+        crc_kernels::SliceTables t;
+        crc_kernels::BuildSliceTables(t);
+        return t;
+    }();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kernel->update(0xFFFFFFFFu, input, tables));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+}
+
+const int kForcedKernels = [] {
+    for (const crc_kernels::Kernel& kernel : crc_kernels::AllKernels()) {
+        if (kernel.available() && std::string_view(kernel.name) != "bytewise") {
+            benchmark::RegisterBenchmark((std::string("Kernel/") + kernel.name).c_str(),
+                                         ForcedKernel, &kernel)
+                ->Apply(Sizes);
+        }
+    }
+    return 0;
+}();
 #ifdef HAVE_BASELINES
 BENCHMARK(Baseline<IsaL>)->Name("IsaL_crc32_gzip_refl")->Apply(Sizes);
 BENCHMARK(Baseline<Zlib>)->Name("zlib_crc32")->Apply(Sizes);

@@ -39,6 +39,19 @@ bool CpuHasPclmul() {
     return Bit(leaf1.ecx, 1) && Bit(leaf1.ecx, 19);  // PCLMULQDQ, SSE4.1
 }
 
+bool CpuHasVpclmul256() {
+    const Registers leaf1 = Cpuid(1);
+    if (!CpuHasPclmul() || !Bit(leaf1.ecx, 27)) {  // OSXSAVE
+        return false;
+    }
+    constexpr unsigned long long kAvxState = 0x6;  // SSE and AVX registers
+    if ((SavedState() & kAvxState) != kAvxState) {
+        return false;
+    }
+    const Registers leaf7 = Cpuid(7);
+    return Bit(leaf7.ebx, 5) && Bit(leaf7.ecx, 10);  // AVX2, VPCLMULQDQ
+}
+
 bool CpuHasVpclmul512() {
     const Registers leaf1 = Cpuid(1);
     if (!CpuHasPclmul() || !Bit(leaf1.ecx, 27)) {  // OSXSAVE
@@ -55,6 +68,9 @@ bool CpuHasVpclmul512() {
 }
 #else
 bool CpuHasPclmul() {
+    return false;
+}
+bool CpuHasVpclmul256() {
     return false;
 }
 bool CpuHasVpclmul512() {

@@ -15,6 +15,9 @@ constexpr Kernel kKernels[] = {
     {"slice-by-16", &UpdateSlice16, &Always},
 #if CRC32_HAVE_PCLMUL
     {"pclmul-128", &UpdatePclmul, &CpuHasPclmul},
+#if CRC32_HAVE_VPCLMUL256
+    {"vpclmul-256", &UpdateVpclmul256, &CpuHasVpclmul256},
+#endif
 #if CRC32_HAVE_VPCLMUL512
     {"vpclmul-512", &UpdateVpclmul512, &CpuHasVpclmul512},
 #endif

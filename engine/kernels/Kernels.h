@@ -29,6 +29,9 @@ std::uint32_t UpdateSlice16(std::uint32_t crc, std::span<const std::uint8_t> byt
 // Carry-less multiplication folding, 128-bit (PCLMULQDQ with SSE4.1).
 std::uint32_t UpdatePclmul(std::uint32_t crc, std::span<const std::uint8_t> bytes,
                            const SliceTables& tables);
+// Carry-less multiplication folding, 256-bit (VPCLMULQDQ with AVX2).
+std::uint32_t UpdateVpclmul256(std::uint32_t crc, std::span<const std::uint8_t> bytes,
+                               const SliceTables& tables);
 // Carry-less multiplication folding, 512-bit (VPCLMULQDQ with AVX-512).
 std::uint32_t UpdateVpclmul512(std::uint32_t crc, std::span<const std::uint8_t> bytes,
                                const SliceTables& tables);

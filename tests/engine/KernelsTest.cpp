@@ -31,15 +31,21 @@ bool CpuRuns(std::string_view kernel) {
 #if defined(__i386__) || defined(__x86_64__)
     __builtin_cpu_init();
     const bool pclmul = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+    const bool vpclmul256 =
+        pclmul && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("vpclmulqdq");
     const bool vpclmul512 =
         pclmul && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("vpclmulqdq");
 #else
     const bool pclmul = false;
+    const bool vpclmul256 = false;
     const bool vpclmul512 = false;
 #endif
     if (kernel == "pclmul-128") {
         return pclmul;
+    }
+    if (kernel == "vpclmul-256") {
+        return vpclmul256;
     }
     if (kernel == "vpclmul-512") {
         return vpclmul512;
@@ -136,10 +142,11 @@ TEST(Kernels, TheCalculatorUsesTheFastestKernelTheProcessorRuns) {
 #if (defined(__i386__) || defined(__x86_64__)) && !defined(CRC32_PORTABLE_ONLY)
     // This compiler builds every kernel, so every kernel is in the build.
     EXPECT_TRUE(Built("pclmul-128"));
+    EXPECT_TRUE(Built("vpclmul-256"));
     EXPECT_TRUE(Built("vpclmul-512"));
 #endif
     std::string expected = "slice-by-16";
-    for (const char* faster : {"pclmul-128", "vpclmul-512"}) {
+    for (const char* faster : {"pclmul-128", "vpclmul-256", "vpclmul-512"}) {
         if (Built(faster) && CpuRuns(faster)) {
             expected = faster;
         }
