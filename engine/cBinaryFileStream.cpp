@@ -1,5 +1,7 @@
 #include "engine/cBinaryFileStream.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/Application.h"
@@ -7,6 +9,15 @@
 #include "platform/RuntimeError.h"
 
 namespace errors = platform::errors;
+
+namespace {
+
+constexpr std::size_t kPieceBytes = 256 * 1024;
+// Reading in pieces pays for files of a few pieces; smaller ones are read
+// as they are asked for.
+constexpr std::int64_t kPiecesFrom = 4 * kPieceBytes;
+
+}  // namespace
 
 cBinaryFileStream::~cBinaryFileStream() {
     try {
@@ -65,6 +76,9 @@ std::int32_t cBinaryFileStream::Read(std::span<std::uint8_t> buffer, std::int32_
 }
 
 void cBinaryFileStream::Dispose() {
+    piece.clear();
+    pieceUsed = 0;
+    pieceEnd = 0;
     if (fileNumber != 0) {
         const std::int16_t number = std::exchange(fileNumber, std::int16_t{0});
         platform::CloseFile(number);
@@ -101,7 +115,36 @@ std::string cBinaryFileStream::ErrorSource() const {
 // has shrunk since its length was taken; handing out the stale bytes left in
 // the buffer as data would give a wrong checksum, so that is an error.
 void cBinaryFileStream::ReadExactly(std::span<std::uint8_t> destination) {
-    if (platform::ReadFromFile(fileNumber, destination) != destination.size()) {
+    if (fileLength < kPiecesFrom) {
+        if (platform::ReadFromFile(fileNumber, destination) != destination.size()) {
+            platform::RaiseRuntimeError(errors::InputPastEndOfFile);
+        }
+        return;
+    }
+    while (!destination.empty()) {
+        if (pieceUsed == piece.size()) {
+            FillPiece();
+        }
+        const std::size_t count = std::min(destination.size(), piece.size() - pieceUsed);
+        std::memcpy(destination.data(), piece.data() + pieceUsed, count);
+        destination = destination.subspan(count);
+        pieceUsed += count;
+    }
+}
+
+// The next piece of the file, up to the length it had when it was opened. A file that ends early
+// raises 62 only when its bytes are asked for, so a Read that stays inside what was read still
+// succeeds.
+void cBinaryFileStream::FillPiece() {
+    const auto wanted =
+        static_cast<std::size_t>(std::min<std::int64_t>(fileLength - pieceEnd, kPieceBytes));
+    piece.resize(kPieceBytes);
+    const std::size_t got =
+        wanted == 0 ? 0 : platform::ReadFromFile(fileNumber, std::span(piece).first(wanted));
+    piece.resize(got);
+    pieceUsed = 0;
+    pieceEnd += static_cast<std::int64_t>(got);
+    if (got == 0) {
         platform::RaiseRuntimeError(errors::InputPastEndOfFile);
     }
 }

@@ -4,11 +4,17 @@
 // itself when a read finds nothing left.
 //
 // Lengths and positions are 64-bit: files of 2 GiB and more are read in
-// full and Length reports their true size.
+// full and Length reports their true size. A file of 1 MiB or more is read
+// from the system in pieces of 256 KiB (a call per 8 KiB costs more than the
+// checksum does) and handed out in the caller's blocks: the blocks and errors
+// are those of reading block by block (a file that shrinks raises 62 at the
+// Read that reaches its new end), except that the bytes of a piece already
+// read are handed out as they were read.
 
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 class cBinaryFileStream {
 public:
@@ -45,9 +51,14 @@ private:
     bool FileExists(const std::string& name, std::int32_t& errorNumber) const;
     std::string ErrorSource() const;
     void ReadExactly(std::span<std::uint8_t> destination);
+    void FillPiece();
 
     std::string fileName;
     std::int16_t fileNumber = 0;
     std::int64_t fileLength = 0;
     std::int64_t position = 0;
+    // The piece read from the file and not yet handed out in full.
+    std::vector<std::uint8_t> piece;
+    std::size_t pieceUsed = 0;
+    std::int64_t pieceEnd = 0;  // where in the file the piece ends
 };

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "platform/Application.h"
@@ -305,6 +306,36 @@ TEST(cBinaryFileStream, FileThatShrinksWhileOpenRaisesInputPastEnd) {
     const RuntimeError error = ExpectRuntimeError([&] { stream.Read(buffer, kBlock); });
     EXPECT_EQ(error.Number(), 62);
     EXPECT_EQ(error.Description(), "Input past end of file");
+}
+#endif
+
+#ifndef _WIN32
+// (On Windows no other program may write the file while it is open.)
+// A file of 1 MiB or more is read from the system in 256 KiB pieces. Cut
+// beyond the piece in hand, it raises 62 at the Read that reaches its new
+// end, as block by block; cut inside it, the piece's bytes, already read,
+// are handed out first.
+TEST(cBinaryFileStream, ALargeFileCutWhileOpenRaises62WhereItsPiecesEnd) {
+    const TempDir dir;
+    const Bytes data = RandomBytes(4u << 20, 41);
+    const struct {
+        std::uintmax_t cutTo;
+        int blocksBefore62;
+    } cases[] = {{2u << 20, 256}, {100'000, 32}};
+    for (const auto& c : cases) {
+        const std::string path = dir.Write("large.bin", data);
+        cBinaryFileStream stream;
+        stream.file(path);
+        std::vector<std::uint8_t> buffer(kBlock);
+        ASSERT_EQ(stream.Read(buffer, kBlock), kBlock);
+        std::filesystem::resize_file(PathFromUtf8(path), c.cutTo);
+        for (int block = 1; block < c.blocksBefore62; ++block) {
+            ASSERT_EQ(stream.Read(buffer, kBlock), kBlock) << block;
+            ASSERT_TRUE(std::equal(buffer.begin(), buffer.end(), data.begin() + block * kBlock));
+        }
+        EXPECT_EQ(ExpectRuntimeError([&] { stream.Read(buffer, kBlock); }).Number(), 62)
+            << "cut to " << c.cutTo;
+    }
 }
 #endif
 
