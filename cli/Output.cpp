@@ -3,12 +3,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cli/Program.h"
+
 namespace cli {
-namespace {
-
-constexpr const char* kProgram = "crc32check";
-
-}  // namespace
 
 void Output::Line(const std::string& text) {
     if (writeError_ != 0) {

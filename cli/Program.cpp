@@ -20,7 +20,6 @@
 namespace cli {
 namespace {
 
-constexpr const char* kProgram = "crc32check";
 constexpr const char* kStandardInput = "-";
 
 constexpr const char* kHelp =

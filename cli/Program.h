@@ -8,6 +8,9 @@
 
 namespace cli {
 
+// The name the program gives itself in its messages and listings.
+inline constexpr const char* kProgram = "crc32check";
+
 inline constexpr int kAllGood = 0;
 inline constexpr int kSomethingFailed = 1;
 inline constexpr int kBadUsage = 2;

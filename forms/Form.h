@@ -92,7 +92,6 @@ public:
     // stopped, whatever it raised then; an error the work raised otherwise
     // is raised here. A close asked for meanwhile follows when it has ended.
     bool RunInBackground(const std::function<void(WorkControl&)>& work);
-    bool Busy() const { return activeWork_ != nullptr; }
 
 private:
     struct ControlEntry {

@@ -84,5 +84,22 @@ inline std::uint32_t Update128(std::uint32_t crc, const std::uint8_t* p, std::si
     return Finish128(x, p, length, tables);
 }
 
+// A long run starts with the few bytes up to a cache-line boundary, so that
+// no wide load straddles two lines; short runs are not worth it. Advances
+// `p` and `length` past those bytes and answers the register after them.
+inline std::uint32_t AlignLongRun(std::uint32_t crc, const std::uint8_t*& p, std::size_t& length,
+                                  const SliceTables& tables) {
+    constexpr std::size_t kAlignFrom = 16 * 1024;
+    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(p) % 64;
+    if (length < kAlignFrom || misalignment == 0) {
+        return crc;
+    }
+    const std::size_t head = 64 - misalignment;
+    crc = Update128(crc, p, head, tables);
+    p += head;
+    length -= head;
+    return crc;
+}
+
 }  // namespace
 }  // namespace crc_kernels

@@ -32,16 +32,7 @@ std::uint32_t UpdateVpclmul256(std::uint32_t crc, std::span<const std::uint8_t> 
     if (length < 128) {
         return Update128(crc, p, length, tables);
     }
-    // A long run starts with the few bytes up to a cache-line boundary, so
-    // that no load straddles two lines; short runs are not worth it.
-    constexpr std::size_t kAlignFrom = 16 * 1024;
-    if (const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(p) % 64;
-        length >= kAlignFrom && misalignment != 0) {
-        const std::size_t head = 64 - misalignment;
-        crc = Update128(crc, p, head, tables);
-        p += head;
-        length -= head;
-    }
+    crc = AlignLongRun(crc, p, length, tables);
     const __m256i start = _mm256_setr_epi32(static_cast<int>(crc), 0, 0, 0, 0, 0, 0, 0);
     __m256i z0 = _mm256_xor_si256(Load256(p), start);
     __m256i z1 = Load256(p + 32);

@@ -61,16 +61,7 @@ std::uint32_t UpdateVpclmul512(std::uint32_t crc, std::span<const std::uint8_t> 
     if (length < 256) {
         return Update128(crc, p, length, tables);
     }
-    // A long run starts with the few bytes up to a cache-line boundary, so
-    // that no 512-bit load straddles two lines; short runs are not worth it.
-    constexpr std::size_t kAlignFrom = 16 * 1024;
-    if (const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(p) % 64;
-        length >= kAlignFrom && misalignment != 0) {
-        const std::size_t head = 64 - misalignment;
-        crc = Update128(crc, p, head, tables);
-        p += head;
-        length -= head;
-    }
+    crc = AlignLongRun(crc, p, length, tables);
     const __m512i start = _mm512_maskz_mov_epi32(1, _mm512_set1_epi32(static_cast<int>(crc)));
     __m512i z0 = _mm512_xor_si512(Load512(p), start);
     __m512i z1 = Load512(p + 64);
