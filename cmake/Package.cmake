@@ -7,8 +7,8 @@
 # brings the runtime library it needs and nothing more.
 #
 # Component "programs": what users get from CPack: on Windows a ZIP with
-# both programs, the README and the licence; elsewhere a Debian package of
-# crc32check.
+# both programs in their 32- and 64-bit builds, the README and the licence;
+# elsewhere a Debian package of crc32check.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -38,15 +38,25 @@ install(FILES "${CMAKE_CURRENT_BINARY_DIR}/CRC32CheckConfig.cmake"
               "${CMAKE_CURRENT_BINARY_DIR}/CRC32CheckConfigVersion.cmake"
         DESTINATION "${config_dir}" COMPONENT development)
 
-if(WIN32)
-  # The ZIP holds the programs at its top, beside their documents.
+if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  # The ZIP is made by the 32-bit build, the product. It holds its programs
+  # at its top, beside their documents, and the 64-bit build's programs
+  # beside them with "64" in their names. CPack fails when the 64-bit build
+  # (preset win64) has not been built: a ZIP without them is not made.
+  set(CRC32_WIN64_BUILD_DIR "${PROJECT_SOURCE_DIR}/build/win64" CACHE PATH
+      "The 64-bit Windows build whose programs go into the ZIP")
   install(TARGETS CRC32Check crc32check RUNTIME DESTINATION . COMPONENT programs)
+  install(PROGRAMS "${CRC32_WIN64_BUILD_DIR}/window/CRC32Check.exe" DESTINATION .
+          RENAME CRC32Check64.exe COMPONENT programs)
+  install(PROGRAMS "${CRC32_WIN64_BUILD_DIR}/cli/crc32check.exe" DESTINATION .
+          RENAME crc32check64.exe COMPONENT programs)
   install(FILES README.md LICENSE DESTINATION . COMPONENT programs)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
   set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
-  set(CPACK_ARCHIVE_PROGRAMS_FILE_NAME "CRC32Check-${PROJECT_VERSION}-win32")
-else()
+  set(CPACK_PACKAGE_FILE_NAME "CRC32Check-${PROJECT_VERSION}-windows")
+  set(CPACK_ARCHIVE_PROGRAMS_FILE_NAME "${CPACK_PACKAGE_FILE_NAME}")
+elseif(NOT WIN32)
   install(TARGETS crc32check RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT programs)
   install(FILES README.md LICENSE DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/crc32check"
           COMPONENT programs)

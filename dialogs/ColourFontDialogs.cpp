@@ -13,8 +13,13 @@ namespace {
 
 using dialogs::CommonDialogs;
 
-constexpr DWORD kChooseColorSize = 36;
-constexpr DWORD kChooseFontSize = 60;
+// The records' sizes as the library checks them: 36 and 60 bytes on 32-bit
+// Windows, larger with 64-bit pointers.
+constexpr DWORD kChooseColorSize = sizeof(CHOOSECOLORA);
+constexpr DWORD kChooseFontSize = sizeof(CHOOSEFONTA);
+#ifndef _WIN64
+static_assert(kChooseColorSize == 36 && kChooseFontSize == 60);
+#endif
 constexpr std::int32_t kNoColour = -1;
 constexpr BYTE kTrueByte = 255;
 // Caller bits that would make the library call into code the wrapper does

@@ -10,8 +10,12 @@ namespace {
 using dialogs::CommonDialogs;
 
 constexpr std::size_t kPathBuffer = 260;
-// The record in its original 76-byte form, without the later fields.
-constexpr DWORD kOpenFileNameSize = 76;
+// The record in its original form, without the later fields: 76 bytes on
+// 32-bit Windows, more with 64-bit pointers.
+constexpr DWORD kOpenFileNameSize = offsetof(OPENFILENAMEA, pvReserved);
+#ifndef _WIN64
+static_assert(kOpenFileNameSize == 76);
+#endif
 // Hook and template bits would make the library call into code the wrapper
 // does not supply.
 constexpr DWORD kRefusedCallerFlags = OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;

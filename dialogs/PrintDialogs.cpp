@@ -12,8 +12,13 @@ namespace {
 
 using dialogs::CommonDialogs;
 
-constexpr DWORD kPrintDlgSize = 66;
-constexpr DWORD kPageSetupDlgSize = 84;
+// The records' sizes as the library checks them: 66 and 84 bytes in the
+// packed 32-bit layout, larger with 64-bit pointers.
+constexpr DWORD kPrintDlgSize = sizeof(PRINTDLGA);
+constexpr DWORD kPageSetupDlgSize = sizeof(PAGESETUPDLGA);
+#ifndef _WIN64
+static_assert(kPrintDlgSize == 66 && kPageSetupDlgSize == 84);
+#endif
 // The part of the device mode the class reads: the original record, up to
 // and including the display frequency's first half.
 constexpr std::size_t kDeviceModeBytes = 122;

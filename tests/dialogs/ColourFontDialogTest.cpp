@@ -42,7 +42,7 @@ TEST_F(ColourFontSeam, CustomColoursGoToTheDialogAndComeBackFromIt) {
     args.Color = 0x000000FF;
     ASSERT_TRUE(dialog.VBChooseColor(args));
     const auto& call = ScriptedCommonDialogs::colourCalls.at(0);
-    EXPECT_EQ(call.record.lStructSize, 36u);
+    EXPECT_EQ(call.record.lStructSize, sizeof(void*) == 8 ? 72u : 36u);
     EXPECT_EQ(call.record.hwndOwner, nullptr);
     EXPECT_EQ(call.record.rgbResult, 0x000000FFu);
     EXPECT_EQ(call.customColors[3], 0x00ABCDEFu);
@@ -125,7 +125,7 @@ TEST_F(ColourFontSeam, FontRecordFromTheFontObject) {
     EXPECT_FALSE(dialog.VBChooseFont(args));
 
     const auto& call = ScriptedCommonDialogs::fontCalls.at(0);
-    EXPECT_EQ(call.record.lStructSize, 60u);
+    EXPECT_EQ(call.record.lStructSize, sizeof(void*) == 8 ? 104u : 60u);
     EXPECT_EQ(call.record.hDC, nullptr);
     EXPECT_EQ(call.record.Flags, 0x41u);
     EXPECT_EQ(call.record.iPointSize, 100);

@@ -35,7 +35,7 @@ TEST_F(PrintSeam, DefaultsHandOverTheFlagWordAndPageRange) {
     cCommonDialog::PrintDlgArgs args;
     EXPECT_FALSE(dialog.VBPrintDlg(args));
     const PRINTDLGA& record = ScriptedCommonDialogs::printCalls.at(0);
-    EXPECT_EQ(record.lStructSize, 66u);
+    EXPECT_EQ(record.lStructSize, sizeof(void*) == 8 ? 120u : 66u);
     EXPECT_EQ(record.Flags, 0x1C0100u);
     EXPECT_EQ(record.nFromPage, 1);
     EXPECT_EQ(record.nToPage, 0xFFFF);
@@ -168,7 +168,7 @@ TEST_F(PrintSeam, PageSetupFlagWordsAndMarginUnits) {
         auto args = c.args;
         EXPECT_FALSE(dialog.VBPageSetupDlg(args));
         const PAGESETUPDLGA& record = ScriptedCommonDialogs::pageSetupCalls.back();
-        EXPECT_EQ(record.lStructSize, 84u) << c.what;
+        EXPECT_EQ(record.lStructSize, sizeof(void*) == 8 ? 128u : 84u) << c.what;
         EXPECT_EQ(record.Flags, c.flags) << c.what;
         EXPECT_EQ(record.rtMargin.left, c.margin.left) << c.what;
         EXPECT_EQ(record.rtMargin.top, c.margin.top) << c.what;

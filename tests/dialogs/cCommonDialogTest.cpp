@@ -35,7 +35,8 @@ TEST_F(FileDialogSeam, WindowsArgumentsAndAConfirmedChoice) {
     ASSERT_TRUE(dialog.VBGetOpenFileName(args));
     const auto& call = LastCall();
     EXPECT_FALSE(call.save);
-    EXPECT_EQ(call.record.lStructSize, 76u);
+    // The original record: 76 bytes on 32-bit Windows, 136 with 64-bit pointers.
+    EXPECT_EQ(call.record.lStructSize, sizeof(void*) == 8 ? 136u : 76u);
     EXPECT_EQ(call.record.hwndOwner, reinterpret_cast<HWND>(0x1234));
     EXPECT_EQ(call.record.Flags, 0x1000u);
     EXPECT_EQ(call.filterList, "All (*.*)\0 *.*\0\0"s);

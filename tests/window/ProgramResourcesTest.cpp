@@ -81,15 +81,18 @@ TEST(ProgramResources, TheWindowsIconGroupHoldsOne48PixelImageOf256Colours) {
     EXPECT_FALSE(program.Resource(30001, kIconImage).empty());
 }
 
-// The manifest both programs carry: UTF-8 as the ANSI code page, the DPI of
-// each monitor, long paths, and the systems the program is made for.
+// The manifest both programs carry: the machine they are built for, UTF-8 as
+// the ANSI code page, the DPI of each monitor, long paths, and the systems
+// the program is made for.
 TEST(ProgramResources, TheManifestDeclaresWhatTheProgramsRelyOn) {
     for (const char* built : {WINDOW_PROGRAM, CONSOLE_PROGRAM}) {
         const LoadedProgram program(built);
         ASSERT_TRUE(program.Loaded()) << program.Path();
         const std::string_view manifest = program.Resource(1, kManifest);
         for (const char* declared :
-             {"<activeCodePage "
+             {sizeof(void*) == 8 ? "processorArchitecture=\"amd64\""
+                                 : "processorArchitecture=\"x86\"",
+              "<activeCodePage "
               "xmlns=\"http://schemas.microsoft.com/SMI/2019/WindowsSettings\">UTF-8<",
               ">PerMonitorV2, PerMonitor<", ">true/pm<",
               "<longPathAware "
