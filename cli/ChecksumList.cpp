@@ -32,8 +32,17 @@ std::string Hex(std::uint32_t crc) {
     return text;
 }
 
+// On Windows "\" separates folders and is never part of a name, so paths
+// are written as Windows tools write them; a name there needs escaping only
+// for a line break, which Windows names cannot hold either.
+#ifdef _WIN32
+constexpr const char* kEscapedCharacters = "\n\r";
+#else
+constexpr const char* kEscapedCharacters = "\\\n\r";
+#endif
+
 bool NeedsEscape(const std::string& name) {
-    return name.find_first_of("\\\n\r") != std::string::npos;
+    return name.find_first_of(kEscapedCharacters) != std::string::npos;
 }
 
 std::string Escaped(const std::string& name) {
@@ -136,9 +145,12 @@ LineKind ParseListLine(std::string_view line, ListEntry& entry) {
                                                                       : LineKind::Unrecognised;
 }
 
-// An escaped line starts with a backslash; the name's escapes follow.
+// An escaped line starts with a backslash; the name's escapes follow. A
+// name that opens the line and starts with a backslash itself (a Windows
+// path from the root or a network share) is escaped too, or its first
+// backslash would read as the escape mark.
 std::string SfvLine(const std::string& name, std::uint32_t crc) {
-    if (!NeedsEscape(name)) {
+    if (!NeedsEscape(name) && !name.starts_with('\\')) {
         return name + " " + Hex(crc);
     }
     std::string line(1, '\\');

@@ -1,10 +1,11 @@
 #pragma once
 // The lines of a checksum list: SFV ("NAME CRC") and the *sum tools'
 // ("CRC  NAME"), told apart line by line, and the lines this program
-// writes. Names holding a backslash, a line feed or a carriage return are
-// written escaped as the *sum tools escape them (the line starts with "\",
-// and those characters become "\\", "\n" and "\r"), so that every listing
-// this program writes reads back.
+// writes. Names holding a backslash (not on Windows, where it separates
+// folders), a line feed or a carriage return are written escaped as the
+// *sum tools escape them (the line starts with "\", and those characters
+// become "\\", "\n" and "\r"), so that every listing this program writes
+// reads back.
 
 #include <cstdint>
 #include <string>

@@ -4,6 +4,7 @@
 
 #include "platform/OsError.h"
 #include "platform/win32/TextConversion.h"
+#include "platform/win32/Wow64RedirectionOff.h"
 
 namespace forms {
 namespace {
@@ -17,7 +18,12 @@ constexpr double kDaysFrom1601To1899 = 109'205.0;
 
 platform::Date FileDateTime(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(platform::ToUtf16(path).c_str(), GetFileExInfoStandard, &data)) {
+    const std::wstring name = platform::ToUtf16(path);
+    const BOOL found = [&] {
+        const platform::Wow64RedirectionOff namesAsTheyAre;
+        return GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &data);
+    }();
+    if (!found) {
         platform::RaiseLastOsError();
     }
     FILETIME local{};

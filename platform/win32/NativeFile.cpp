@@ -7,6 +7,7 @@
 #include "platform/OsError.h"
 #include "platform/win32/Owned.h"
 #include "platform/win32/TextConversion.h"
+#include "platform/win32/Wow64RedirectionOff.h"
 
 namespace platform::native {
 namespace {
@@ -26,11 +27,22 @@ HANDLE ToHandle(FileHandle file) {
     return reinterpret_cast<HANDLE>(file);
 }
 
+HANDLE FindFirst(const std::wstring& pattern, WIN32_FIND_DATAW& entry) {
+    const Wow64RedirectionOff namesAsTheyAre;
+    return FindFirstFileW(pattern.c_str(), &entry);
+}
+
+HANDLE OpenToRead(const std::wstring& path) {
+    const Wow64RedirectionOff namesAsTheyAre;
+    return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+}
+
 }  // namespace
 
 std::string FindNormalFile(const std::string& pattern) {
     WIN32_FIND_DATAW entry{};
-    const Owned<HANDLE, &CloseSearch> search(FindFirstFileW(ToUtf16(pattern).c_str(), &entry));
+    const Owned<HANDLE, &CloseSearch> search(FindFirst(ToUtf16(pattern), entry));
     if (search.Get() == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) {
@@ -47,9 +59,7 @@ std::string FindNormalFile(const std::string& pattern) {
 }
 
 FileHandle OpenForSequentialRead(const std::string& path) {
-    const HANDLE file =
-        CreateFileW(ToUtf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    const HANDLE file = OpenToRead(ToUtf16(path));
     if (file == INVALID_HANDLE_VALUE) {
         RaiseLastOsError();
     }

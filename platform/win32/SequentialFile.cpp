@@ -6,6 +6,7 @@
 
 #include "platform/OsError.h"
 #include "platform/win32/TextConversion.h"
+#include "platform/win32/Wow64RedirectionOff.h"
 
 namespace platform {
 namespace {
@@ -44,9 +45,13 @@ std::int64_t SizeOf(HANDLE file) {
 // Other programs may go on reading, writing and renaming the file, as
 // they may while the *sum tools read it.
 SequentialFile SequentialFile::Open(const std::string& path) {
-    const HANDLE file = CreateFileW(ToUtf16(path).c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    const std::wstring name = ToUtf16(path);
+    const HANDLE file = [&] {
+        const Wow64RedirectionOff namesAsTheyAre;
+        return CreateFileW(name.c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    }();
     if (file == INVALID_HANDLE_VALUE) {
         RaiseOsErrorWithMessage(GetLastError());
     }

@@ -54,8 +54,8 @@ TEST(ChecksumList, LinesOfBothFormats) {
 
 // Every name this program writes reads back, however odd.
 TEST(ChecksumList, WrittenLinesReadBack) {
-    for (const std::string name :
-         {"a b.txt", "line\nfeed", "back\\slash", "cr\rname", "\\", "12345678 x", "-", " lead"}) {
+    for (const std::string name : {"a b.txt", "line\nfeed", "back\\slash", "cr\rname", "\\",
+                                   "\\\\server\\share\\f", "12345678 x", "-", " lead"}) {
         for (const std::string& line :
              {cli::SfvLine(name, 0x0000ABCD), cli::SumLine(name, 0x0000ABCD)}) {
             cli::ListEntry entry;
@@ -65,7 +65,17 @@ TEST(ChecksumList, WrittenLinesReadBack) {
         }
     }
     EXPECT_EQ(cli::SumLine("a\nb", 0xABC), "\\00000ABC  a\\nb");
+#ifdef _WIN32
+    // A folder separator, as Windows tools write paths.
+    EXPECT_EQ(cli::SfvLine("a\\b", 0xABC), "a\\b 00000ABC");
+    EXPECT_EQ(cli::SumLine("C:\\dir\\file", 0xABC), "00000ABC  C:\\dir\\file");
+    EXPECT_EQ(cli::SumLine("C:\\a\nb", 0xABC), "\\00000ABC  C:\\\\a\\nb");
+    EXPECT_EQ(cli::SumLine("\\\\server\\f", 0xABC), "00000ABC  \\\\server\\f");
+    // The escape mark, then the name escaped.
+    EXPECT_EQ(cli::SfvLine("\\\\server\\f", 0xABC), "\\\\\\\\\\server\\\\f 00000ABC");
+#else
     EXPECT_EQ(cli::SfvLine("a\\b", 0xABC), "\\a\\\\b 00000ABC");
+#endif
     EXPECT_EQ(cli::SfvLine("x", 0xABC), "x 00000ABC");
     EXPECT_EQ(cli::SumLine("x", 0xABC), "00000ABC  x");
 }

@@ -164,10 +164,7 @@ TEST_F(ColourFontSeam, FontFlagWords) {
         {"maximum size", {.CurFont = font, .MaxSize = 72}, 0x2041, 0},
         {"apply, hook and template dropped", {.CurFont = font, .flags = 0x218}, 0x41, 0},
         {"screen fonts asked", {.CurFont = font, .flags = 0x1}, 0x41, 0},
-        {"printer fonts asked",
-         {.CurFont = font, .flags = 0x2},
-         0x42,
-         dialogs::CurrentPrinterDC()},
+        {"printer fonts asked", {.CurFont = font, .flags = 0x2}, 0x42, dialogs::CurrentPrinterDC()},
     };
     ScriptedCommonDialogs::answer = 0;
     for (const auto& c : cases) {
