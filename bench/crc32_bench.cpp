@@ -3,19 +3,10 @@
 // the host, ISA-L and zlib run beside it as baselines. A measuring tool: it
 // prints figures and judges nothing.
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,71 +16,20 @@
 #include <zlib.h>
 #endif
 
+#include "bench/BenchFile.h"
 #include "engine/cBinaryFileStream.h"
 #include "engine/cCRC32.h"
 #include "engine/kernels/Kernels.h"
-#include "platform/Utf8Path.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-constexpr std::size_t kFileSize = std::size_t{256} << 20;
-constexpr std::size_t kBlock = 8192;
-
 constexpr std::uint32_t kSeed = 12345;
 
-using BlockFunction = std::uint32_t (*)(std::uint32_t crc, const std::uint8_t* data,
-                                        std::size_t length);
-
-// The benchmark file: written once, read once so that it sits in the page
-// cache, removed at exit.
-class BenchFile {
-public:
-    BenchFile() : path_(std::filesystem::temp_directory_path() / "crc32check-bench.bin") {
-        const auto data = testing_support::RandomBytes(kFileSize, kSeed);
-        std::ofstream(path_, std::ios::binary)
-            .write(reinterpret_cast<const char*>(data.data()), data.size());
-        ReadLoop(nullptr);
-    }
-    ~BenchFile() { std::filesystem::remove(path_); }
-
-    std::string Utf8Path() const { return platform::Utf8FromPath(path_); }
-
-    // Reads the whole file in 8,192-byte blocks with the system's own call,
-    // handing each block to `process` when there is one: without it, the
-    // floor for any checksum of the file.
-    std::uint32_t ReadLoop(BlockFunction process) const {
-        alignas(64) std::uint8_t block[kBlock];
-        std::uint32_t crc = 0;
-#ifdef _WIN32
-        const HANDLE file = CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-        DWORD got = 0;
-        while (ReadFile(file, block, kBlock, &got, nullptr) && got > 0) {
-            crc = process ? process(crc, block, got) : crc + got;
-        }
-        CloseHandle(file);
-#else
-        const int file = open(path_.c_str(), O_RDONLY);
-        posix_fadvise(file, 0, 0, POSIX_FADV_SEQUENTIAL);
-        ssize_t got = 0;
-        while ((got = read(file, block, kBlock)) > 0) {
-            crc = process ? process(crc, block, static_cast<std::size_t>(got))
-                          : crc + static_cast<std::uint32_t>(got);
-        }
-        close(file);
-#endif
-        return crc;
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
-const BenchFile& TheFile() {
-    static const BenchFile file;
-    return file;
-}
+using bench_support::BenchFile;
+using bench_support::BlockFunction;
+using bench_support::kFileSize;
+using bench_support::TheFile;
 
 // Random bytes of the benchmark's size (argument 0) at its offset from a
 // cache-line boundary (argument 1).

@@ -23,18 +23,33 @@ __m256i Fold256(__m256i z, __m256i k, __m256i next) {
                             next);
 }
 
-}  // namespace
+// The earlier 128-bit half of `z` folded onto the later one.
+__m128i Halves(__m256i z) {
+    return Fold128(_mm256_castsi256_si128(z), Pair(FoldBy(128)), _mm256_extracti128_si256(z, 1));
+}
 
-std::uint32_t UpdateVpclmul256(std::uint32_t crc, std::span<const std::uint8_t> bytes,
-                               const SliceTables& tables) {
-    const std::uint8_t* p = bytes.data();
-    std::size_t length = bytes.size();
-    if (length < 128) {
-        return Update128(crc, p, length, tables);
+// The register `crc` entered into the first 32 bytes at `p`.
+__m256i Start(std::uint32_t crc, const std::uint8_t* p) {
+    return _mm256_xor_si256(Load256(p),
+                            _mm256_setr_epi32(static_cast<int>(crc), 0, 0, 0, 0, 0, 0, 0));
+}
+
+// One lane `z`, folded forward over the rest 32 bytes a step, then reduced.
+std::uint32_t OneLane(__m256i z, const std::uint8_t* p, std::size_t length,
+                      const SliceTables& tables) {
+    const __m256i by256 = Broadcast(FoldBy(256));
+    for (; length >= 32; p += 32, length -= 32) {
+        z = Fold256(z, by256, Load256(p));
     }
+    return Finish128(Halves(z), p, length, tables);
+}
+
+// 128 bytes and more: four lanes side by side, then one. Kept out of line so
+// that short runs pay for none of its registers.
+[[gnu::noinline]] std::uint32_t FourLanes(std::uint32_t crc, const std::uint8_t* p,
+                                          std::size_t length, const SliceTables& tables) {
     crc = AlignLongRun(crc, p, length, tables);
-    const __m256i start = _mm256_setr_epi32(static_cast<int>(crc), 0, 0, 0, 0, 0, 0, 0);
-    __m256i z0 = _mm256_xor_si256(Load256(p), start);
+    __m256i z0 = Start(crc, p);
     __m256i z1 = Load256(p + 32);
     __m256i z2 = Load256(p + 64);
     __m256i z3 = Load256(p + 96);
@@ -51,13 +66,23 @@ std::uint32_t UpdateVpclmul256(std::uint32_t crc, std::span<const std::uint8_t> 
     __m256i z = Fold256(z0, by256, z1);
     z = Fold256(z, by256, z2);
     z = Fold256(z, by256, z3);
-    for (; length >= 32; p += 32, length -= 32) {
-        z = Fold256(z, by256, Load256(p));
+    return OneLane(z, p, length, tables);
+}
+
+}  // namespace
+
+std::uint32_t UpdateVpclmul256(std::uint32_t crc, std::span<const std::uint8_t> bytes,
+                               const SliceTables& tables) {
+    const std::uint8_t* p = bytes.data();
+    const std::size_t length = bytes.size();
+    if (length < 32) {
+        return Update128(crc, p, length, tables);
     }
-    // The earlier 128-bit lane folded onto the later one.
-    const __m128i x =
-        Fold128(_mm256_castsi256_si128(z), Pair(FoldBy(128)), _mm256_extracti128_si256(z, 1));
-    return Finish128(x, p, length, tables);
+    if (length < 128) {
+        // Too short for four lanes: one.
+        return OneLane(Start(crc, p), p + 32, length - 32, tables);
+    }
+    return FourLanes(crc, p, length, tables);
 }
 
 }  // namespace crc_kernels

@@ -52,18 +52,28 @@ __m128i Lanes(__m512i z) {
     return _mm_xor_si128(a, b);
 }
 
-}  // namespace
+// The register `crc` entered into the first 64 bytes at `p`.
+__m512i Start(std::uint32_t crc, const std::uint8_t* p) {
+    return _mm512_xor_si512(Load512(p),
+                            _mm512_maskz_mov_epi32(1, _mm512_set1_epi32(static_cast<int>(crc))));
+}
 
-std::uint32_t UpdateVpclmul512(std::uint32_t crc, std::span<const std::uint8_t> bytes,
-                               const SliceTables& tables) {
-    const std::uint8_t* p = bytes.data();
-    std::size_t length = bytes.size();
-    if (length < 256) {
-        return Update128(crc, p, length, tables);
+// One lane `z`, folded forward over the rest 64 bytes a step, then reduced.
+std::uint32_t OneLane(__m512i z, const std::uint8_t* p, std::size_t length,
+                      const SliceTables& tables) {
+    const __m512i by512 = Broadcast(FoldBy(512));
+    for (; length >= 64; p += 64, length -= 64) {
+        z = Fold512(z, by512, Load512(p));
     }
+    return Finish128(Lanes(z), p, length, tables);
+}
+
+// 256 bytes and more: four lanes side by side, then one. Kept out of line so
+// that short runs pay for none of its registers.
+[[gnu::noinline]] std::uint32_t FourLanes(std::uint32_t crc, const std::uint8_t* p,
+                                          std::size_t length, const SliceTables& tables) {
     crc = AlignLongRun(crc, p, length, tables);
-    const __m512i start = _mm512_maskz_mov_epi32(1, _mm512_set1_epi32(static_cast<int>(crc)));
-    __m512i z0 = _mm512_xor_si512(Load512(p), start);
+    __m512i z0 = Start(crc, p);
     __m512i z1 = Load512(p + 64);
     __m512i z2 = Load512(p + 128);
     __m512i z3 = Load512(p + 192);
@@ -80,10 +90,23 @@ std::uint32_t UpdateVpclmul512(std::uint32_t crc, std::span<const std::uint8_t> 
     __m512i z = Fold512(z0, by512, z1);
     z = Fold512(z, by512, z2);
     z = Fold512(z, by512, z3);
-    for (; length >= 64; p += 64, length -= 64) {
-        z = Fold512(z, by512, Load512(p));
+    return OneLane(z, p, length, tables);
+}
+
+}  // namespace
+
+std::uint32_t UpdateVpclmul512(std::uint32_t crc, std::span<const std::uint8_t> bytes,
+                               const SliceTables& tables) {
+    const std::uint8_t* p = bytes.data();
+    const std::size_t length = bytes.size();
+    if (length < 64) {
+        return Update128(crc, p, length, tables);
     }
-    return Finish128(Lanes(z), p, length, tables);
+    if (length < 256) {
+        // Too short for four lanes: one.
+        return OneLane(Start(crc, p), p + 64, length - 64, tables);
+    }
+    return FourLanes(crc, p, length, tables);
 }
 
 }  // namespace crc_kernels
