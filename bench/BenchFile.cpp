@@ -7,6 +7,8 @@
 #include <unistd.h>
 #endif
 
+#include <benchmark/benchmark.h>
+
 #include <fstream>
 
 #include "platform/Utf8Path.h"
@@ -63,6 +65,17 @@ std::uint32_t BenchFile::ReadLoop(BlockFunction process) const {
 const BenchFile& TheFile() {
     static const BenchFile file;
     return file;
+}
+
+int RunBenchmarks(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    TheFile();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace bench_support

@@ -37,4 +37,8 @@ private:
 // The one file, made on first use.
 const BenchFile& TheFile();
 
+// A benchmark program's main: the file written and cached before anything
+// is timed, then the benchmarks the command line selects.
+int RunBenchmarks(int argc, char** argv);
+
 }  // namespace bench_support

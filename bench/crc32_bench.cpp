@@ -172,12 +172,5 @@ BENCHMARK(FileRound)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    TheFile();  // written and cached before anything is timed
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::RunBenchmarks(argc, argv);
 }

@@ -83,12 +83,5 @@ BENCHMARK(WindowCheckRound)->UseManualTime()->Unit(benchmark::kMillisecond)->Min
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    TheFile();  // written and cached before anything is timed
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::RunBenchmarks(argc, argv);
 }
