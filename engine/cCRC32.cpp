@@ -23,7 +23,9 @@ std::int32_t cCRC32::GetByteArrayCrc32(std::span<const std::uint8_t> buffer) con
 }
 
 std::uint32_t cCRC32::Update(std::uint32_t crc, std::span<const std::uint8_t> bytes) const {
-    return kernel->update(crc, bytes, tables);
+    const auto update =
+        bytes.size() < crc_kernels::kShortRun ? kernel->updateShort : kernel->update;
+    return update(crc, bytes, tables);
 }
 
 const char* cCRC32::KernelName() const {

@@ -11,15 +11,17 @@ bool Always() {
 
 // Slowest first; the portable ones run everywhere.
 constexpr Kernel kKernels[] = {
-    {"bytewise", &UpdateBytewise, &Always},
-    {"slice-by-16", &UpdateSlice16, &Always},
+    {"bytewise", &UpdateBytewise, &Always, &UpdateBytewise},
+    {"slice-by-16", &UpdateSlice16, &Always, &UpdateSlice16},
 #if CRC32_HAVE_PCLMUL
-    {"pclmul-128", &UpdatePclmul, &CpuHasPclmul},
+    {"pclmul-128", &UpdatePclmul, &CpuHasPclmul, &UpdatePclmul},
 #if CRC32_HAVE_VPCLMUL256
-    {"vpclmul-256", &UpdateVpclmul256, &CpuHasVpclmul256},
+    {"vpclmul-256", &UpdateVpclmul256, &CpuHasVpclmul256, &UpdateVpclmul256},
 #endif
 #if CRC32_HAVE_VPCLMUL512
-    {"vpclmul-512", &UpdateVpclmul512, &CpuHasVpclmul512},
+    // Short runs go to the 128-bit kernel: below two 512-bit steps it is the
+    // faster (Kernel/ benchmarks at 64 B: 3.3 ns against 4.0).
+    {"vpclmul-512", &UpdateVpclmul512, &CpuHasVpclmul512, &UpdatePclmul},
 #endif
 #endif
 };

@@ -40,7 +40,12 @@ struct Kernel {
     const char* name;
     UpdateFunction update;
     bool (*available)();  // does this CPU (and system) run it?
+    // For runs shorter than kShortRun: a narrower kernel where the benchmark
+    // finds it faster there, else `update` itself.
+    UpdateFunction updateShort;
 };
+
+inline constexpr std::size_t kShortRun = 128;
 
 // Every kernel built into this program, slowest first.
 std::span<const Kernel> AllKernels();
