@@ -1,7 +1,9 @@
 #include "engine/cBinaryFileStream.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "platform/Application.h"
@@ -56,23 +58,29 @@ std::int32_t cBinaryFileStream::Read(std::span<std::uint8_t> buffer, std::int32_
     if (readSize < 1 || buffer.size() != static_cast<std::size_t>(readSize)) {
         platform::RaiseRuntimeError(errors::InvalidArgument);
     }
-    if (position + readSize < fileLength) {
-        ReadExactly(buffer);
-        position += readSize;
-        return readSize;
+    const std::span<const std::uint8_t> block = ReadBlock(buffer);
+    if (!block.empty() && block.data() != buffer.data()) {
+        std::memcpy(buffer.data(), block.data(), block.size());
     }
+    return static_cast<std::int32_t>(block.size());
+}
 
+std::span<const std::uint8_t> cBinaryFileStream::ReadBlock(std::span<std::uint8_t> scratch) {
+    if (scratch.empty() || scratch.size() > static_cast<std::size_t>(INT32_MAX)) {
+        platform::RaiseRuntimeError(errors::InvalidArgument);
+    }
     const std::int64_t remaining = fileLength - position;
     if (remaining < 1) {
         Dispose();
-        return 0;
+        return {};
     }
-    // The last block: only its own bytes change; the rest of the buffer
-    // keeps the previous block, and the file stays open until the next Read.
-    const auto lastBlock = static_cast<std::int32_t>(remaining);
-    ReadExactly(buffer.first(static_cast<std::size_t>(lastBlock)));
-    position += lastBlock;
-    return lastBlock;
+    // The last block holds what is left; the file stays open until the
+    // next call finds nothing.
+    const auto count =
+        static_cast<std::size_t>(std::min<std::int64_t>(remaining, std::ssize(scratch)));
+    const std::span<const std::uint8_t> block = TakeBlock(scratch.first(count));
+    position += static_cast<std::int64_t>(count);
+    return block;
 }
 
 void cBinaryFileStream::Dispose() {
@@ -109,6 +117,23 @@ bool cBinaryFileStream::FileExists(const std::string& name, std::int32_t& errorN
 
 std::string cBinaryFileStream::ErrorSource() const {
     return platform::ExecutableName() + ".File";
+}
+
+// The next scratch.size() bytes from the file's read point: inside the
+// piece when it holds them all, else read into `scratch`.
+std::span<const std::uint8_t> cBinaryFileStream::TakeBlock(std::span<std::uint8_t> scratch) {
+    if (fileLength >= kPiecesFrom) {
+        if (pieceUsed == piece.size()) {
+            FillPiece();
+        }
+        if (piece.size() - pieceUsed >= scratch.size()) {
+            const std::span<const std::uint8_t> inPiece(piece.data() + pieceUsed, scratch.size());
+            pieceUsed += scratch.size();
+            return inPiece;
+        }
+    }
+    ReadExactly(scratch);
+    return scratch;
 }
 
 // Fills `destination` from the file's read point. A file that ends early

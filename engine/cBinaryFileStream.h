@@ -44,12 +44,21 @@ public:
     // than its length at open promised (it shrank) raises error 62.
     std::int32_t Read(std::span<std::uint8_t> buffer, std::int32_t readSize);
 
+    // The same next block, with the same ends and errors, as Read with
+    // readSize = scratch.size(), handed out where it lies: inside the
+    // stream's own piece when it is there, else read into `scratch`. Valid
+    // until the next call on this stream; empty, closing the file, once
+    // nothing is left. For callers that only look at the bytes: it saves
+    // copying each block out.
+    std::span<const std::uint8_t> ReadBlock(std::span<std::uint8_t> scratch);
+
     // Closes the file if one is open; harmless when none is.
     void Dispose();
 
 private:
     bool FileExists(const std::string& name, std::int32_t& errorNumber) const;
     std::string ErrorSource() const;
+    std::span<const std::uint8_t> TakeBlock(std::span<std::uint8_t> scratch);
     void ReadExactly(std::span<std::uint8_t> destination);
     void FillPiece();
 

@@ -90,9 +90,14 @@ std::uint32_t cCRC32::Combine(std::uint32_t crcA, std::uint32_t crcB, std::uint6
 }
 
 std::int32_t cCRC32::GetFileCrc32(cBinaryFileStream& stream) const {
-    // The block is aligned to a cache line, so that vector loads never
-    // straddle two.
-    return GetBlocksCrc32([&stream](std::span<std::uint8_t, kBlockSize> block) {
-        return stream.Read(block, kBlockSize);
-    });
+    // The blocks are summed where the stream holds them. The scratch block,
+    // for the bytes it does not hold, is aligned to a cache line, so that
+    // vector loads never straddle two.
+    alignas(64) std::array<std::uint8_t, kBlockSize> scratch;
+    std::uint32_t crc = kPreset;
+    for (auto block = stream.ReadBlock(scratch); !block.empty();
+         block = stream.ReadBlock(scratch)) {
+        crc = Update(crc, block);
+    }
+    return ToCrcValue(~crc);
 }

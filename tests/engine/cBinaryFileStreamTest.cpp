@@ -83,6 +83,39 @@ INSTANTIATE_TEST_SUITE_P(Sizes, StreamReads,
                                            ReadCase{16384, {8192, 8192, 0}},
                                            ReadCase{20000, {8192, 8192, 3616, 0}}));
 
+// ReadBlock hands out exactly Read's blocks, small files and large ones
+// (read in pieces), with blocks that fit the pieces, straddle them, or are
+// larger than one; blocks inside a piece are not copied.
+TEST(cBinaryFileStream, ReadBlockHandsOutReadsBlocksInPlaceWhereItCan) {
+    const TempDir dir;
+    for (const std::size_t fileSize : {std::size_t{20'000}, std::size_t{(1u << 20) + 5'000}}) {
+        const std::string path = dir.Write("data.bin", RandomBytes(fileSize, 7));
+        for (const std::int32_t blockSize : {1, kBlock, 10'000, 300'000}) {
+            cBinaryFileStream byRead, byBlock;
+            byRead.file(path);
+            byBlock.file(path);
+            std::vector<std::uint8_t> buffer(static_cast<std::size_t>(blockSize));
+            std::vector<std::uint8_t> scratch(buffer.size());
+            std::size_t blocks = 0, inPlace = 0;
+            for (;;) {
+                const std::int32_t count = byRead.Read(buffer, blockSize);
+                const std::span<const std::uint8_t> block = byBlock.ReadBlock(scratch);
+                ASSERT_EQ(block.size(), static_cast<std::size_t>(count))
+                    << fileSize << " bytes in blocks of " << blockSize << ", block " << blocks;
+                ASSERT_TRUE(std::equal(block.begin(), block.end(), buffer.begin()));
+                if (count == 0) {
+                    break;
+                }
+                ++blocks;
+                inPlace += block.data() != scratch.data();
+            }
+            if (fileSize > (1u << 20) && blockSize == kBlock) {
+                EXPECT_EQ(inPlace, blocks) << "8 KiB blocks lie inside the pieces";
+            }
+        }
+    }
+}
+
 TEST(cBinaryFileStream, NeverOpenedStreamReadsAsEmpty) {
     cBinaryFileStream stream;
     std::vector<std::uint8_t> buffer(16);
@@ -330,10 +363,18 @@ TEST(cBinaryFileStream, ALargeFileCutWhileOpenRaises62WhereItsPiecesEnd) {
         ASSERT_EQ(stream.Read(buffer, kBlock), kBlock);
         std::filesystem::resize_file(PathFromUtf8(path), c.cutTo);
         for (int block = 1; block < c.blocksBefore62; ++block) {
-            ASSERT_EQ(stream.Read(buffer, kBlock), kBlock) << block;
-            ASSERT_TRUE(std::equal(buffer.begin(), buffer.end(), data.begin() + block * kBlock));
+            // Read and ReadBlock in turn: the same blocks, the same error.
+            if (block % 2 == 0) {
+                ASSERT_EQ(stream.Read(buffer, kBlock), kBlock) << block;
+                ASSERT_TRUE(
+                    std::equal(buffer.begin(), buffer.end(), data.begin() + block * kBlock));
+            } else {
+                const std::span<const std::uint8_t> view = stream.ReadBlock(buffer);
+                ASSERT_EQ(view.size(), std::size_t{kBlock}) << block;
+                ASSERT_TRUE(std::equal(view.begin(), view.end(), data.begin() + block * kBlock));
+            }
         }
-        EXPECT_EQ(ExpectRuntimeError([&] { stream.Read(buffer, kBlock); }).Number(), 62)
+        EXPECT_EQ(ExpectRuntimeError([&] { stream.ReadBlock(buffer); }).Number(), 62)
             << "cut to " << c.cutTo;
     }
 }
