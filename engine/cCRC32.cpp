@@ -4,6 +4,7 @@
 #include "engine/kernels/Kernels.h"
 
 #include <array>
+#include <type_traits>
 
 namespace {
 
@@ -14,18 +15,17 @@ std::int32_t ToCrcValue(std::uint32_t bits) {
 
 }  // namespace
 
-cCRC32::cCRC32() : kernel(&crc_kernels::BestKernel()) {
+// The header spells out the kernels' entry type and the short-run length
+// without including the kernels; they must stay the same.
+static_assert(
+    std::is_same_v<crc_kernels::UpdateFunction,
+                   std::uint32_t (*)(std::uint32_t, std::span<const std::uint8_t>,
+                                     const std::array<std::array<std::uint32_t, 256>, 16>&)>);
+
+cCRC32::cCRC32()
+    : kernel(&crc_kernels::BestKernel()), update(kernel->update), updateShort(kernel->updateShort) {
+    static_assert(kShortRun == crc_kernels::kShortRun);
     crc_kernels::BuildSliceTables(tables);
-}
-
-std::int32_t cCRC32::GetByteArrayCrc32(std::span<const std::uint8_t> buffer) const {
-    return ToCrcValue(~Update(kPreset, buffer));
-}
-
-std::uint32_t cCRC32::Update(std::uint32_t crc, std::span<const std::uint8_t> bytes) const {
-    const auto update =
-        bytes.size() < crc_kernels::kShortRun ? kernel->updateShort : kernel->update;
-    return update(crc, bytes, tables);
 }
 
 const char* cCRC32::KernelName() const {

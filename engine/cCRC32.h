@@ -9,6 +9,7 @@
 // every kernel gives the result of one table look-up per byte.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -22,8 +23,11 @@ public:
     // Builds this object's own tables and chooses its kernel.
     cCRC32();
 
-    // The checksum of every byte of `buffer`; 0 for an empty buffer.
-    std::int32_t GetByteArrayCrc32(std::span<const std::uint8_t> buffer) const;
+    // The checksum of every byte of `buffer`; 0 for an empty buffer. Inline,
+    // so that a short buffer costs one call, into the kernel.
+    std::int32_t GetByteArrayCrc32(std::span<const std::uint8_t> buffer) const {
+        return static_cast<std::int32_t>(~Update(kPreset, buffer));
+    }
 
     // The checksum of every byte `stream` yields from where it stands to its
     // end, read in 8,192-byte blocks. The stream closes its file at the end;
@@ -65,10 +69,21 @@ public:
 private:
     static constexpr std::uint32_t kPreset = 0xFFFFFFFFu;
 
+    using Tables = std::array<std::array<std::uint32_t, 256>, 16>;
+    // A kernel's entry point: advances the working register over the bytes.
+    using UpdateFunction = std::uint32_t (*)(std::uint32_t crc, std::span<const std::uint8_t> bytes,
+                                             const Tables& tables);
+    // Runs shorter than this go to the kernel's entry for short runs.
+    static constexpr std::size_t kShortRun = 128;
+
     // Advances the working register over `bytes` with this object's kernel.
-    std::uint32_t Update(std::uint32_t crc, std::span<const std::uint8_t> bytes) const;
+    std::uint32_t Update(std::uint32_t crc, std::span<const std::uint8_t> bytes) const {
+        return (bytes.size() < kShortRun ? updateShort : update)(crc, bytes, tables);
+    }
 
     // Slice-by-16 look-up tables; tables[0] is the standard table.
-    std::array<std::array<std::uint32_t, 256>, 16> tables;
+    Tables tables;
     const crc_kernels::Kernel* kernel;
+    UpdateFunction update;
+    UpdateFunction updateShort;
 };
