@@ -4,11 +4,15 @@
 # run interleaved, round after round, so that all see the same machine
 # state; each line gives the median of the rounds. Prints figures and
 # judges nothing.
+# The baseline is the build's bench/read_loop: a bare loop of 8 KiB read()
+# calls (dd with bs=8k also writes each block, and takes longer).
 #   bench/cli_bench.sh [CRC32CHECK] [ROUNDS]
 set -eu
 program=${1:-build/host/cli/crc32check}
 rounds=${2:-7}
 program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
+read_loop=$(dirname "$program")/../bench/read_loop
+[ -x "$read_loop" ] || { echo "cli_bench: $read_loop is missing: build the host preset" >&2; exit 1; }
 work=$(mktemp -d /tmp/crc32check-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -44,13 +48,14 @@ race() {
 echo "== a cached 1 GiB file ($rounds rounds)"
 head -c 1073741824 /dev/urandom >big.bin
 cat big.bin >/dev/null
-cmd_read_8k="dd if=big.bin of=/dev/null bs=8k"
+cmd_read_8k="'$read_loop' big.bin"
+cmd_dd_8k="dd if=big.bin of=/dev/null bs=8k"
 cmd_cat="cat big.bin"
 cmd_crc32check="'$program' big.bin"
 cmd_rhash="rhash --crc32 big.bin"
 cmd_cksum="cksum big.bin"
 cmd_7z="7z h -scrcCRC32 big.bin"
-race read_8k read_8k cat crc32check rhash cksum 7z
+race read_8k read_8k dd_8k cat crc32check rhash cksum 7z
 
 echo "== 20,000 files of 1 to 64 KiB ($rounds rounds)"
 mkdir small
