@@ -41,8 +41,13 @@ std::string SparseFile(const TempDir& dir, const std::string& name, std::uint64_
     return path;
 }
 
-// A check long enough to watch for a while.
-constexpr std::uint64_t kLongFile = (std::uint64_t{768} << 20) + 4099;
+// Checks long enough to watch for a while: the first of these files whose
+// check takes kWatchedMs or more is the one watched (how fast a sparse file
+// reads differs a great deal between systems and builds).
+constexpr std::uint64_t kLongFiles[] = {(std::uint64_t{768} << 20) + 4099,
+                                        (std::uint64_t{6} << 30) + 4099,
+                                        (std::uint64_t{48} << 30) + 4099};
+constexpr double kWatchedMs = 600;
 // So long that a check of it is always stopped first.
 constexpr std::uint64_t kEndlessFile = std::uint64_t{64} << 30;
 
@@ -73,45 +78,52 @@ bool WaitForProgress(HWND window) {
 
 TEST_F(WindowTest, ALongCheckAnswersThroughoutAndShowsItsProgress) {
     const TempDir dir;
-    SetText("txtFileName", SparseFile(dir, "long.bin", kLongFile));
     const HWND window = Form().hWnd();
-    std::atomic<bool> checking{true};
-    double worst = 0;
-    int samples = 0;
-    bool allAnswered = true;
-    std::vector<std::string> captions;
-    std::thread probe([&] {
-        while (checking) {
-            const auto start = Clock::now();
-            DWORD_PTR result = 0;
-            allAnswered &=
-                SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result) != 0;
-            worst = std::max(worst, MillisecondsSince(start));
-            ++samples;
-            if (const std::string caption = CaptionOf(window); ShowsProgress(caption)) {
-                captions.push_back(caption);
+    for (const std::uint64_t size : kLongFiles) {
+        SetText("txtFileName", SparseFile(dir, "long.bin", size));
+        std::atomic<bool> checking{true};
+        double worst = 0;
+        int samples = 0;
+        bool allAnswered = true;
+        std::vector<std::string> captions;
+        std::thread probe([&] {
+            while (checking) {
+                const auto start = Clock::now();
+                DWORD_PTR result = 0;
+                allAnswered &= SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000,
+                                                   &result) != 0;
+                worst = std::max(worst, MillisecondsSince(start));
+                ++samples;
+                if (const std::string caption = CaptionOf(window); ShowsProgress(caption)) {
+                    captions.push_back(caption);
+                }
+                Sleep(2);
             }
-            Sleep(2);
+        });
+        const auto start = Clock::now();
+        Click("cmdHash");
+        const double took = MillisecondsSince(start);
+        checking = false;
+        probe.join();
+        std::printf(
+            "a check of %llu bytes took %.0f ms; the window answered %d probes, the slowest "
+            "in %.1f ms; %zu showed progress\n",
+            static_cast<unsigned long long>(size), took, samples, worst, captions.size());
+        EXPECT_TRUE(presented.empty());
+        EXPECT_EQ(Text("txtFileSize"), std::to_string(size));
+        char crc[9];
+        std::snprintf(crc, sizeof crc, "%X", ~ReferenceUpdateZeros(0xFFFFFFFFu, size));
+        EXPECT_EQ(Text("txtCRC32"), crc);
+        EXPECT_EQ(Form().Caption(), "CRC32");
+        if (took < kWatchedMs) {
+            continue;  // too quick to watch: a larger file
         }
-    });
-    const auto start = Clock::now();
-    Click("cmdHash");
-    const double took = MillisecondsSince(start);
-    checking = false;
-    probe.join();
-    std::printf(
-        "a check of %llu bytes took %.0f ms; the window answered %d probes, the slowest "
-        "in %.1f ms; %zu showed progress\n",
-        static_cast<unsigned long long>(kLongFile), took, samples, worst, captions.size());
-    EXPECT_TRUE(allAnswered);
-    EXPECT_GT(samples, 10);
-    ASSERT_FALSE(captions.empty());
-    EXPECT_EQ(Form().Caption(), "CRC32");
-    EXPECT_TRUE(presented.empty());
-    EXPECT_EQ(Text("txtFileSize"), std::to_string(kLongFile));
-    char crc[9];
-    std::snprintf(crc, sizeof crc, "%X", ~ReferenceUpdateZeros(0xFFFFFFFFu, kLongFile));
-    EXPECT_EQ(Text("txtCRC32"), crc);
+        EXPECT_TRUE(allAnswered);
+        EXPECT_GT(samples, 10);
+        EXPECT_FALSE(captions.empty());
+        return;
+    }
+    FAIL() << "even the largest file was checked in under " << kWatchedMs << " ms";
 }
 
 // Progress shows only for a check that runs longer than a quarter of a
