@@ -4,6 +4,7 @@
 // removed at exit; and the bare loop of 8,192-byte reads that every way of
 // checking it is compared with.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -33,6 +34,11 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// A steady-clock interval in seconds, as the benchmarks sum them.
+inline double Seconds(std::chrono::steady_clock::duration interval) {
+    return std::chrono::duration<double>(interval).count();
+}
 
 // The one file, made on first use.
 const BenchFile& TheFile();

@@ -29,6 +29,7 @@ constexpr std::uint32_t kSeed = 12345;
 using bench_support::BenchFile;
 using bench_support::BlockFunction;
 using bench_support::kFileSize;
+using bench_support::Seconds;
 using bench_support::TheFile;
 
 // Random bytes of the benchmark's size (argument 0) at its offset from a
@@ -115,10 +116,6 @@ std::uint32_t KernelOnly(std::uint32_t crc, const std::uint8_t* data, std::size_
     }();
     static const crc_kernels::UpdateFunction update = crc_kernels::BestKernel().update;
     return update(crc, {data, length}, tables);
-}
-
-double Seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
 }
 
 // One round reads the cached file with each contender in turn, so that all

@@ -9,18 +9,19 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 
 #include "bench/BenchFile.h"
 #include "engine/cBinaryFileStream.h"
 #include "engine/cCRC32.h"
 #include "forms/ErrorPresenter.h"
+#include "report/DisplayFormat.h"
 #include "window/frmTestCRC32.h"
 
 namespace {
 
 using bench_support::kFileSize;
+using bench_support::Seconds;
 using bench_support::TheFile;
 
 std::string failure;
@@ -29,22 +30,11 @@ void RecordError(const platform::RuntimeError& error) {
     failure = error.Description();
 }
 
-double Seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
-
-// The CRC-32 as the window shows it.
-std::string Shown(std::int32_t crc) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(crc));
-    return text;
-}
-
 void WindowCheckRound(benchmark::State& state) {
     const std::string path = TheFile().Utf8Path();
     cBinaryFileStream stream;
     stream.file(path);
-    const std::string expected = Shown(cCRC32().GetFileCrc32(stream));
+    const std::string expected = report::CrcText(cCRC32().GetFileCrc32(stream));
     stream.Dispose();
 
     const forms::ErrorPresenter previous = forms::SetErrorPresenter(&RecordError);

@@ -1,19 +1,9 @@
 #include "engine/cCRC32.h"
 
-#include "engine/cBinaryFileStream.h"
 #include "engine/kernels/Kernels.h"
 
 #include <array>
 #include <type_traits>
-
-namespace {
-
-// The CRC value holds the 32 result bits in a signed integer.
-std::int32_t ToCrcValue(std::uint32_t bits) {
-    return static_cast<std::int32_t>(bits);
-}
-
-}  // namespace
 
 // The header spells out the kernels' entry type and the short-run length
 // without including the kernels; they must stay the same.
@@ -87,17 +77,4 @@ std::uint32_t cCRC32::Combine(std::uint32_t crcA, std::uint32_t crcB, std::uint6
         lengthB >>= 1;
     } while (lengthB != 0);
     return crcA ^ crcB;
-}
-
-std::int32_t cCRC32::GetFileCrc32(cBinaryFileStream& stream) const {
-    // The blocks are summed where the stream holds them. The scratch block,
-    // for the bytes it does not hold, is aligned to a cache line, so that
-    // vector loads never straddle two.
-    alignas(64) std::array<std::uint8_t, kBlockSize> scratch;
-    std::uint32_t crc = kPreset;
-    for (auto block = stream.ReadBlock(scratch); !block.empty();
-         block = stream.ReadBlock(scratch)) {
-        crc = Update(crc, block);
-    }
-    return ToCrcValue(~crc);
 }

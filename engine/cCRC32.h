@@ -13,7 +13,8 @@
 #include <cstdint>
 #include <span>
 
-class cBinaryFileStream;
+#include "engine/cBinaryFileStream.h"
+
 namespace crc_kernels {
 struct Kernel;
 }
@@ -32,7 +33,31 @@ public:
     // The checksum of every byte `stream` yields from where it stands to its
     // end, read in 8,192-byte blocks. The stream closes its file at the end;
     // a stream with no file yields 0. Errors of the stream pass unchanged.
-    std::int32_t GetFileCrc32(cBinaryFileStream& stream) const;
+    std::int32_t GetFileCrc32(cBinaryFileStream& stream) const {
+        return GetFileCrc32(stream, [](std::int64_t) {});
+    }
+
+    // The same, calling `beforeBlock(bytesSummed)` before each block is
+    // read, the last read (the one that finds the end) included: for a caller
+    // that shows progress, or stops the sum by raising. The blocks are summed
+    // where the stream holds them; the scratch block, for the bytes it does
+    // not hold, is aligned to a cache line, so that vector loads never
+    // straddle two.
+    template <typename BeforeBlock>
+    std::int32_t GetFileCrc32(cBinaryFileStream& stream, BeforeBlock&& beforeBlock) const {
+        alignas(64) std::array<std::uint8_t, kBlockSize> scratch;
+        std::uint32_t crc = kPreset;
+        std::int64_t summed = 0;
+        for (;;) {
+            beforeBlock(summed);
+            const std::span<const std::uint8_t> block = stream.ReadBlock(scratch);
+            if (block.empty()) {
+                return static_cast<std::int32_t>(~crc);
+            }
+            crc = Update(crc, block);
+            summed += static_cast<std::int64_t>(block.size());
+        }
+    }
 
     // The checksum of every byte a source yields: `readBlock(block)` fills
     // the front of an 8,192-byte block and answers how many bytes it placed,

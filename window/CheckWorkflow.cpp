@@ -1,9 +1,6 @@
 // The window's check: pick a file, then read it through and show its size,
 // CRC-32 and version.
 
-#include <array>
-#include <iterator>
-
 #include "dialogs/cCommonDialog.h"
 #include "engine/cBinaryFileStream.h"
 #include "engine/cCRC32.h"
@@ -47,25 +44,13 @@ struct CheckResult {
 CheckResult ReadAndSum(const std::string& path, forms::WorkControl& control) {
     cBinaryFileStream stream;
     stream.file(path);
-    const cCRC32 crc;
-    // Summed where the stream holds the blocks; the scratch block takes the
-    // ones it does not.
-    alignas(64) std::array<std::uint8_t, cCRC32::kBlockSize> scratch;
-    std::uint32_t checksum = 0;
-    std::int64_t done = 0;
-    for (;;) {
+    const std::int32_t checksum = cCRC32().GetFileCrc32(stream, [&](std::int64_t done) {
         if (control.StopRequested()) {
             throw forms::WorkStopped();
         }
-        const std::span<const std::uint8_t> block = stream.ReadBlock(scratch);
-        if (block.empty()) {
-            break;
-        }
-        checksum = crc.Append(checksum, block);
-        done += std::ssize(block);
         control.ReportProgress(done, stream.Length());
-    }
-    return {stream.Length(), static_cast<std::int32_t>(checksum)};
+    });
+    return {stream.Length(), checksum};
 }
 
 }  // namespace
