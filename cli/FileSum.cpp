@@ -63,10 +63,13 @@ FileSum FileSummer::SumInHalves(platform::SequentialFile& file, std::int64_t siz
     const std::int64_t half = size / 2;
     Range second;
     std::exception_ptr secondFailed;
+    // The helper reads through a handle of its own, so that on Windows its
+    // reads run beside this thread's rather than after them.
+    platform::SequentialFile helperFile = file.AnotherReader();
     std::thread helper([&] {
         try {
             std::vector<std::uint8_t> buffer(kPiece);
-            second = SumRange(file, crc_, buffer, half, size);
+            second = SumRange(helperFile, crc_, buffer, half, size);
         } catch (...) {
             secondFailed = std::current_exception();
         }

@@ -23,6 +23,12 @@ public:
     // The process's standard input (left open when this object goes).
     static SequentialFile StandardInput();
 
+    // The same open file through a handle of its own, for a reader on
+    // another thread: Windows runs the reads of one synchronous handle one
+    // after another, however many threads call ReadAt, so each thread reads
+    // through its own. Lives on after this object goes. For regular files.
+    SequentialFile AnotherReader() const;
+
     ~SequentialFile();
     SequentialFile(SequentialFile&& other) noexcept;
     SequentialFile& operator=(SequentialFile&&) = delete;

@@ -48,6 +48,16 @@ SequentialFile SequentialFile::Open(const std::string& path) {
     return file;
 }
 
+// A descriptor of its own on the same open file: ReadAt never moves the
+// shared read point, so the two readers do not disturb each other.
+SequentialFile SequentialFile::AnotherReader() const {
+    const int descriptor = fcntl(Descriptor(handle_), F_DUPFD_CLOEXEC, 0);
+    if (descriptor < 0) {
+        RaiseOsErrorWithMessage(static_cast<unsigned long>(errno));
+    }
+    return SequentialFile(descriptor, true, sizeHint_);
+}
+
 SequentialFile SequentialFile::StandardInput() {
     return SequentialFile(STDIN_FILENO, false, SizeOf(STDIN_FILENO));
 }

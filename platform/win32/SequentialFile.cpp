@@ -11,6 +11,10 @@
 namespace platform {
 namespace {
 
+// Other programs may go on reading, writing and renaming the file, as
+// they may while the *sum tools read it.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
 HANDLE ToHandle(native::FileHandle handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
@@ -42,20 +46,28 @@ std::int64_t SizeOf(HANDLE file) {
 
 }  // namespace
 
-// Other programs may go on reading, writing and renaming the file, as
-// they may while the *sum tools read it.
 SequentialFile SequentialFile::Open(const std::string& path) {
     const std::wstring name = ToUtf16(path);
     const HANDLE file = [&] {
         const Wow64RedirectionOff namesAsTheyAre;
-        return CreateFileW(name.c_str(), GENERIC_READ,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        return CreateFileW(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     }();
     if (file == INVALID_HANDLE_VALUE) {
         RaiseOsErrorWithMessage(GetLastError());
     }
     return SequentialFile(reinterpret_cast<native::FileHandle>(file), true, SizeOf(file));
+}
+
+// The new handle names the file already open, whatever has since been done
+// to its name, so no redirection scope is needed.
+SequentialFile SequentialFile::AnotherReader() const {
+    const HANDLE file =
+        ReOpenFile(ToHandle(handle_), GENERIC_READ, kShareAll, FILE_FLAG_SEQUENTIAL_SCAN);
+    if (file == INVALID_HANDLE_VALUE) {
+        RaiseOsErrorWithMessage(GetLastError());
+    }
+    return SequentialFile(reinterpret_cast<native::FileHandle>(file), true, sizeHint_);
 }
 
 SequentialFile SequentialFile::StandardInput() {

@@ -1,11 +1,14 @@
 // A file read as it is when its bytes are reached: one cut or grown after
 // it was opened sums as it now is, in one pass and in two halves alike.
+// The second reader of a file reads the file that was opened, on its own.
 
 #include "cli/FileSum.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <thread>
 
 #include "engine/cCRC32.h"
 #include "platform/Utf8Path.h"
@@ -47,6 +50,40 @@ TEST(FileSum, AFileCutOrGrownAfterItWasOpenedSumsAsItNowIs) {
         EXPECT_EQ(sum.length, static_cast<std::int64_t>(c.nowSize)) << c.what;
         EXPECT_EQ(sum.crc, static_cast<std::uint32_t>(cCRC32().GetByteArrayCrc32(now))) << c.what;
     }
+}
+
+// The second reader reads the file that was opened, not whatever its name
+// names later; it outlives the first; both read at once on two threads.
+TEST(FileSum, AnotherReaderReadsTheOpenedFileOnItsOwn) {
+    constexpr std::size_t kSize = (std::size_t{3} << 20) + 5;
+    const Bytes data = RandomBytes(kSize, 62);
+    const testing_support::TempDir dir;
+    const std::string path = dir.Write("file.bin", data);
+    std::optional<platform::SequentialFile> first(platform::SequentialFile::Open(path));
+    platform::SequentialFile second = first->AnotherReader();
+    EXPECT_EQ(second.SizeHint(), static_cast<std::int64_t>(kSize));
+
+    std::filesystem::rename(platform::PathFromUtf8(path),
+                            platform::PathFromUtf8(dir.PathOf("moved")));
+    dir.Write("file.bin", Bytes(kSize, 7));
+    const auto readAll = [](platform::SequentialFile& file, std::size_t piece) {
+        Bytes all, buffer(piece);
+        for (std::size_t got; (got = file.ReadAt(buffer, std::ssize(all))) > 0;) {
+            all.insert(all.end(), buffer.begin(), buffer.begin() + static_cast<long>(got));
+        }
+        return all;
+    };
+    Bytes readByFirst;
+    std::thread other([&] { readByFirst = readAll(*first, 65'536); });
+    const Bytes readBySecond = readAll(second, 100'000);
+    other.join();
+    EXPECT_TRUE(readByFirst == data);
+    EXPECT_TRUE(readBySecond == data);
+
+    first.reset();
+    Bytes tail(10);
+    ASSERT_EQ(second.ReadAt(tail, static_cast<std::int64_t>(kSize) - 10), 10u);
+    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), data.end() - 10));
 }
 
 }  // namespace
