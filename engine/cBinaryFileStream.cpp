@@ -6,7 +6,9 @@
 #include <iterator>
 #include <utility>
 
+#include "engine/ReadAhead.h"
 #include "platform/Application.h"
+#include "platform/PieceReader.h"
 #include "platform/FileServices.h"
 #include "platform/RuntimeError.h"
 
@@ -20,6 +22,8 @@ constexpr std::size_t kPieceBytes = 256 * 1024;
 constexpr std::int64_t kPiecesFrom = 4 * kPieceBytes;
 
 }  // namespace
+
+cBinaryFileStream::cBinaryFileStream() = default;
 
 cBinaryFileStream::~cBinaryFileStream() {
     try {
@@ -84,12 +88,32 @@ std::span<const std::uint8_t> cBinaryFileStream::ReadBlock(std::span<std::uint8_
 }
 
 void cBinaryFileStream::Dispose() {
-    piece.clear();
+    StopReadAhead();
+    ownReader.reset();
+    piece = {};
     pieceUsed = 0;
-    pieceEnd = 0;
+    nextPiece = 0;
+    endedEarly = false;
     if (fileNumber != 0) {
         const std::int16_t number = std::exchange(fileNumber, std::int16_t{0});
         platform::CloseFile(number);
+    }
+}
+
+void cBinaryFileStream::Interrupt() {
+    const std::lock_guard hold(readAheadLock);
+    if (readAhead) {
+        readAhead->Interrupt();
+    }
+}
+
+// Taken out under the lock, so that Interrupt never reaches a reader being
+// destroyed; destroyed outside it, since that waits for the thread.
+void cBinaryFileStream::StopReadAhead() {
+    std::unique_ptr<ReadAhead> stopping;
+    {
+        const std::lock_guard hold(readAheadLock);
+        stopping = std::move(readAhead);
     }
 }
 
@@ -157,19 +181,49 @@ void cBinaryFileStream::ReadExactly(std::span<std::uint8_t> destination) {
     }
 }
 
-// The next piece of the file, up to the length it had when it was opened. A file that ends early
-// raises 62 only when its bytes are asked for, so a Read that stays inside what was read still
-// succeeds.
+// The next piece of the file, up to the length it had when it was opened.
+// A piece that comes short means the file ended early: that raises 62 only
+// when bytes past it are asked for, so a Read that stays inside what was
+// read still succeeds, and no later piece is handed out after the gap.
 void cBinaryFileStream::FillPiece() {
-    const auto wanted =
-        static_cast<std::size_t>(std::min<std::int64_t>(fileLength - pieceEnd, kPieceBytes));
-    piece.resize(kPieceBytes);
-    const std::size_t got =
-        wanted == 0 ? 0 : platform::ReadFromFile(fileNumber, std::span(piece).first(wanted));
-    piece.resize(got);
-    pieceUsed = 0;
-    pieceEnd += static_cast<std::int64_t>(got);
-    if (got == 0) {
+    const std::int64_t index = nextPiece++;
+    const std::int64_t offset = index * static_cast<std::int64_t>(kPieceBytes);
+    if (endedEarly || offset >= fileLength) {
         platform::RaiseRuntimeError(errors::InputPastEndOfFile);
     }
+    const auto wanted =
+        static_cast<std::size_t>(std::min<std::int64_t>(fileLength - offset, kPieceBytes));
+    if (index == 0) {
+        const std::lock_guard hold(readAheadLock);
+        readAhead = std::make_unique<ReadAhead>(fileNumber, fileLength, kPieceBytes);
+    }
+    piece = index % 2 == 0 ? ReadEvenPiece(offset, wanted) : TakeOddPiece(index, offset);
+    pieceUsed = 0;
+    endedEarly = piece.size() < wanted;
+    if (piece.empty()) {
+        platform::RaiseRuntimeError(errors::InputPastEndOfFile);
+    }
+}
+
+// A piece the reading thread read earlier, less what the file has lost
+// since: handed out as if it were read now, as the even pieces are.
+std::span<const std::uint8_t> cBinaryFileStream::TakeOddPiece(std::int64_t index,
+                                                              std::int64_t offset) {
+    const std::span<const std::uint8_t> read = readAhead->Take(index);
+    if (!platform::kOpenFilesMayShrink) {
+        return read;
+    }
+    const std::int64_t lengthNow = platform::LengthOfFile(fileNumber);
+    const auto stillThere = std::clamp<std::int64_t>(lengthNow - offset, 0, std::ssize(read));
+    return read.first(static_cast<std::size_t>(stillThere));
+}
+
+std::span<const std::uint8_t> cBinaryFileStream::ReadEvenPiece(std::int64_t offset,
+                                                               std::size_t wanted) {
+    if (!ownReader) {
+        ownReader = std::make_unique<platform::PieceReader>(fileNumber);
+        ownPiece.resize(kPieceBytes);
+    }
+    const std::span<std::uint8_t> into = std::span(ownPiece).first(wanted);
+    return into.first(ownReader->ReadAt(into, offset));
 }

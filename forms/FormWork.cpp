@@ -93,6 +93,7 @@ void Form::WaitPumping(HANDLE worker, WorkControl& work) {
         if (woke == WAIT_FAILED) {  // cannot watch the queue: stop and wait plainly
             work.RequestStop();
             CancelSynchronousIo(worker);
+            work.Interrupt();
             WaitForSingleObject(worker, INFINITE);
             break;
         }
@@ -110,9 +111,11 @@ void Form::WaitPumping(HANDLE worker, WorkControl& work) {
             }
         }
         if (work.StopRequested()) {
-            // Ends a read the worker is blocked in; fails harmlessly when it
-            // is in none, so it is repeated until the worker has gone.
+            // Ends a read the worker is blocked in, or a wait of its work;
+            // harmless when there is none, so repeated until the worker has
+            // gone.
             CancelSynchronousIo(worker);
+            work.Interrupt();
         }
         if (GetTickCount64() - start >= kProgressAfterMs) {
             progress.Show(work.Percent());

@@ -5,6 +5,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <mutex>
+#include <utility>
 
 namespace forms {
 
@@ -26,9 +29,41 @@ public:
     }
     int Percent() const noexcept { return percent_.load(std::memory_order_relaxed); }
 
+    // For a wait of the work's that cancelling its thread's read does not
+    // end (a stream's own reading thread): the window calls `interrupt`
+    // from its thread with each stop request until the work ends or the
+    // work takes it back (empty). The work takes it back before whatever it
+    // reaches goes away.
+    void SetInterrupt(std::function<void()> interrupt) {
+        const std::lock_guard hold(interruptLock_);
+        interrupt_ = std::move(interrupt);
+    }
+    void Interrupt() {
+        const std::lock_guard hold(interruptLock_);
+        if (interrupt_) {
+            interrupt_();
+        }
+    }
+
 private:
+    std::mutex interruptLock_;
+    std::function<void()> interrupt_;
     std::atomic<bool> stop_{false};
     std::atomic<int> percent_{0};
+};
+
+// Sets a work's interrupt for the life of a scope.
+class InterruptScope {
+public:
+    InterruptScope(WorkControl& control, std::function<void()> interrupt) : control_(control) {
+        control_.SetInterrupt(std::move(interrupt));
+    }
+    ~InterruptScope() { control_.SetInterrupt({}); }
+    InterruptScope(const InterruptScope&) = delete;
+    InterruptScope& operator=(const InterruptScope&) = delete;
+
+private:
+    WorkControl& control_;
 };
 
 }  // namespace forms

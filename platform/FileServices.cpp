@@ -85,6 +85,10 @@ std::size_t ReadFromFile(std::int16_t fileNumber, std::span<std::uint8_t> buffer
     return native::ReadInto(OpenHandle(fileNumber), buffer);
 }
 
+std::intptr_t SystemHandleOf(std::int16_t fileNumber) {
+    return OpenHandle(fileNumber);
+}
+
 void CloseFile(std::int16_t fileNumber) {
     native::FileHandle handle{};
     {

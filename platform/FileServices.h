@@ -32,6 +32,14 @@ std::int16_t FreeFile();
 // be read sequentially.
 void OpenBinaryRead(std::int16_t fileNumber, const std::string& path);
 
+// Whether another program may write (and so shrink) a file while
+// OpenBinaryRead holds it open.
+#ifdef _WIN32
+inline constexpr bool kOpenFilesMayShrink = false;
+#else
+inline constexpr bool kOpenFilesMayShrink = true;
+#endif
+
 // The length in bytes of the file open under `fileNumber`.
 std::int64_t LengthOfFile(std::int16_t fileNumber);
 
@@ -42,6 +50,10 @@ std::size_t ReadFromFile(std::int16_t fileNumber, std::span<std::uint8_t> buffer
 // Closes the file open under `fileNumber`. Closing a number that is not open
 // does nothing, as the runtime's close statement does.
 void CloseFile(std::int16_t fileNumber);
+
+// The system's handle of the file open under `fileNumber` (error 52 if
+// none is), for the platform's own readers; it stays the number's.
+std::intptr_t SystemHandleOf(std::int16_t fileNumber);
 
 // The highest file number the runtime hands out.
 inline constexpr std::int16_t kMaxFileNumber = 255;

@@ -138,6 +138,36 @@ std::size_t ReadInto(FileHandle file, std::span<std::uint8_t> buffer) {
     return filled;
 }
 
+// A descriptor of its own on the same open file; reads at an offset never
+// move the read point the two share.
+FileHandle Reopen(FileHandle file) {
+    const int again = fcntl(static_cast<int>(file), F_DUPFD_CLOEXEC, 0);
+    if (again < 0) {
+        RaiseLastOsError();
+    }
+    return again;
+}
+
+std::size_t ReadAt(FileHandle file, std::span<std::uint8_t> buffer, std::int64_t offset) {
+    std::size_t filled = 0;
+    while (filled < buffer.size()) {
+        const ssize_t got =
+            ::pread(static_cast<int>(file), buffer.data() + filled, buffer.size() - filled,
+                    static_cast<off_t>(offset) + static_cast<off_t>(filled));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            RaiseLastOsError();
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    return filled;
+}
+
 void Close(FileHandle file) {
     if (::close(static_cast<int>(file)) != 0 && errno != EINTR) {
         RaiseLastOsError();

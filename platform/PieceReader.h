@@ -1,0 +1,43 @@
+#pragma once
+// One thread's own way into a file that is open under a number: reads at
+// the offsets that thread chooses, through a handle of its own, so that two
+// threads read one file side by side (Windows runs the reads of one
+// synchronous handle one after another). The handle reads the file that is
+// open, whatever has since happened to its name, and shares it as the
+// number's own handle does.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <thread>
+
+#include "platform/NativeFile.h"
+
+namespace platform {
+
+class PieceReader {
+public:
+    // The file open under `fileNumber` (error 52 if none is).
+    explicit PieceReader(std::int16_t fileNumber);
+    ~PieceReader();
+    PieceReader(const PieceReader&) = delete;
+    PieceReader& operator=(const PieceReader&) = delete;
+
+    // Fills `buffer` from `offset` until it is full or the file ends;
+    // answers the bytes placed. One thread at a time.
+    std::size_t ReadAt(std::span<std::uint8_t> buffer, std::int64_t offset);
+
+private:
+    native::FileHandle handle_;
+};
+
+// Ends a read `thread` is blocked in, as far as the system can: on Windows
+// the read fails with the error of a cancelled read; on POSIX a read of a
+// regular file cannot be cut short and this does nothing. Harmless when the
+// thread is in no read.
+void CancelBlockedRead(std::thread& thread);
+
+// Raises the error of a read the system cancelled.
+[[noreturn]] void RaiseReadCancelled();
+
+}  // namespace platform
