@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
+#include "platform/PieceReader.h"
 #include "platform/RuntimeError.h"
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -29,8 +31,8 @@ void PauseBriefly() {
 
 }  // namespace
 
-ReadAhead::ReadAhead(std::int16_t fileNumber, std::int64_t length, std::size_t pieceBytes)
-    : length_(length), pieceBytes_(pieceBytes), reader_(fileNumber) {
+ReadAhead::ReadAhead(ReadAt readAt, std::int64_t length, std::size_t pieceBytes)
+    : length_(length), pieceBytes_(pieceBytes), readAt_(std::move(readAt)) {
     for (Slot& slot : slots_) {
         slot.bytes.resize(pieceBytes);
     }
@@ -100,7 +102,7 @@ bool ReadAhead::ReadPiece(std::int64_t index) {
     const auto wanted =
         static_cast<std::size_t>(std::min<std::int64_t>(length_ - offset, std::ssize(slot.bytes)));
     try {
-        slot.count = reader_.ReadAt(std::span(slot.bytes).first(wanted), offset);
+        slot.count = readAt_(std::span(slot.bytes).first(wanted), offset);
         slot.failure = nullptr;
     } catch (...) {
         slot.count = 0;

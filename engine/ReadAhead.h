@@ -12,18 +12,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <thread>
 #include <vector>
 
-#include "platform/PieceReader.h"
-
 class ReadAhead {
 public:
-    // Starts reading the file open under `fileNumber`, `length` bytes in
-    // pieces of `pieceBytes`; the file stays the number's.
-    ReadAhead(std::int16_t fileNumber, std::int64_t length, std::size_t pieceBytes);
+    // Fills a buffer from an offset until it is full or the source ends;
+    // answers the bytes placed, or raises. Called on the reading thread only.
+    using ReadAt = std::function<std::size_t(std::span<std::uint8_t>, std::int64_t)>;
+
+    // Starts reading `length` bytes through `readAt` in pieces of
+    // `pieceBytes`.
+    ReadAhead(ReadAt readAt, std::int64_t length, std::size_t pieceBytes);
     // Stops the thread, ending a read it is blocked in, and waits for it.
     ~ReadAhead();
     ReadAhead(const ReadAhead&) = delete;
@@ -57,7 +60,7 @@ private:
 
     const std::int64_t length_;
     const std::size_t pieceBytes_;
-    platform::PieceReader reader_;
+    const ReadAt readAt_;
     std::array<Slot, kSlots> slots_;
     std::int64_t taken_ = -1;  // the piece the caller holds
     std::atomic<bool> stop_{false};

@@ -107,6 +107,18 @@ void cBinaryFileStream::Interrupt() {
     }
 }
 
+// The reading thread reads through a handle of its own.
+void cBinaryFileStream::StartReadAhead() {
+    auto reader = std::make_shared<platform::PieceReader>(fileNumber);
+    auto started = std::make_unique<ReadAhead>(
+        [reader](std::span<std::uint8_t> buffer, std::int64_t offset) {
+            return reader->ReadAt(buffer, offset);
+        },
+        fileLength, kPieceBytes);
+    const std::lock_guard hold(readAheadLock);
+    readAhead = std::move(started);
+}
+
 // Taken out under the lock, so that Interrupt never reaches a reader being
 // destroyed; destroyed outside it, since that waits for the thread.
 void cBinaryFileStream::StopReadAhead() {
@@ -194,8 +206,7 @@ void cBinaryFileStream::FillPiece() {
     const auto wanted =
         static_cast<std::size_t>(std::min<std::int64_t>(fileLength - offset, kPieceBytes));
     if (index == 0) {
-        const std::lock_guard hold(readAheadLock);
-        readAhead = std::make_unique<ReadAhead>(fileNumber, fileLength, kPieceBytes);
+        StartReadAhead();
     }
     piece = index % 2 == 0 ? ReadEvenPiece(offset, wanted) : TakeOddPiece(index, offset);
     pieceUsed = 0;

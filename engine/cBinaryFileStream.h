@@ -80,6 +80,7 @@ private:
     void FillPiece();
     std::span<const std::uint8_t> TakeOddPiece(std::int64_t index, std::int64_t offset);
     std::span<const std::uint8_t> ReadEvenPiece(std::int64_t offset, std::size_t wanted);
+    void StartReadAhead();
     void StopReadAhead();
 
     std::string fileName;

@@ -2,7 +2,7 @@
 // error met ahead of the caller, stopping the thread while it waits or
 // reads, many streams and threads at once, an interrupt from another thread.
 
-#include "engine/cBinaryFileStream.h"
+#include "engine/ReadAhead.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -10,12 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <filesystem>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "engine/cBinaryFileStream.h"
 #include "engine/cCRC32.h"
 #include "platform/FileServices.h"
 #include "platform/RuntimeError.h"
@@ -42,7 +47,138 @@ void ExpectBlocks(cBinaryFileStream& stream, const Bytes& data, std::size_t firs
     }
 }
 
+// A source of bytes for the reading thread that fails, or holds back, the
+// piece at one offset and counts what it was asked for.
+class FakeSource {
+public:
+    explicit FakeSource(const Bytes& data) : data_(data) {}
+
+    void FailAt(std::int64_t offset) { failAt_ = offset; }
+    void HoldAt(std::int64_t offset) { holdAt_ = offset; }
+    void Release() {
+        {
+            const std::lock_guard hold(lock_);
+            released_ = true;
+        }
+        release_.notify_all();
+    }
+    // True once the thread has asked for the bytes at `offset`.
+    bool Asked(std::int64_t offset) const { return lastAsked_.load() >= offset; }
+
+    ReadAhead::ReadAt Reader() {
+        return [this](std::span<std::uint8_t> buffer, std::int64_t offset) {
+            lastAsked_.store(offset);
+            if (offset == failAt_) {
+                platform::RaiseError(57, "test source", "the device failed");
+            }
+            if (offset == holdAt_) {
+                std::unique_lock hold(lock_);
+                release_.wait(hold, [this] { return released_; });
+            }
+            const auto count =
+                std::min(buffer.size(), data_.size() - static_cast<std::size_t>(offset));
+            std::copy_n(data_.begin() + offset, count, buffer.begin());
+            return count;
+        };
+    }
+
+private:
+    const Bytes& data_;
+    std::int64_t failAt_ = -1;
+    std::int64_t holdAt_ = -1;
+    std::atomic<std::int64_t> lastAsked_{-1};
+    std::mutex lock_;
+    std::condition_variable release_;
+    bool released_ = false;
+};
+
+bool HoldsPiece(std::span<const std::uint8_t> piece, const Bytes& data, std::int64_t index) {
+    const auto from = data.begin() + index * static_cast<std::int64_t>(kPiece);
+    return piece.size() == kPiece && std::equal(piece.begin(), piece.end(), from);
+}
+
+// The thread meets the error on piece 1 or 3 while the caller is still
+// before it: the pieces before come whole, the error comes with its piece.
+TEST(ReadAhead, AnErrorMetAheadRaisesWhenItsPieceIsTaken) {
+    const Bytes data = RandomBytes(12 * kPiece, 74);
+    for (const std::int64_t failing : {1, 3}) {
+        FakeSource source(data);
+        source.FailAt(failing * static_cast<std::int64_t>(kPiece));
+        ReadAhead reader(source.Reader(), std::ssize(data), kPiece);
+        while (!source.Asked(failing * static_cast<std::int64_t>(kPiece))) {
+            std::this_thread::yield();
+        }
+        for (std::int64_t index = 1; index < failing; index += 2) {
+            EXPECT_TRUE(HoldsPiece(reader.Take(index), data, index)) << index;
+        }
+        try {
+            reader.Take(failing);
+            ADD_FAILURE() << "no error at piece " << failing;
+        } catch (const platform::RuntimeError& error) {
+            EXPECT_EQ(error.Number(), 57);
+            EXPECT_EQ(error.Source(), "test source");
+        }
+    }
+}
+
+// A caller waiting for a piece the source holds back is freed by an
+// interrupt from another thread, with the error of a cancelled read; the
+// thread still stops once its read ends.
+TEST(ReadAhead, AnInterruptFreesACallerWaitingForAPiece) {
+    const Bytes data = RandomBytes(8 * kPiece, 75);
+    FakeSource source(data);
+    source.HoldAt(3 * static_cast<std::int64_t>(kPiece));
+    auto reader = std::make_unique<ReadAhead>(source.Reader(), std::ssize(data), kPiece);
+    EXPECT_TRUE(HoldsPiece(reader->Take(1), data, 1));
+    std::thread interrupter([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        reader->Interrupt();
+    });
+    try {
+        reader->Take(3);
+        ADD_FAILURE() << "the held piece was handed out";
+    } catch (const platform::RuntimeError& error) {
+        EXPECT_NE(error.Number(), 62);
+    }
+    interrupter.join();
+    source.Release();
+    reader.reset();
+}
+
 #ifdef _WIN32
+// Stopping the reader while its read waits on something that never comes
+// (a pipe nobody writes to) cancels that read instead of waiting forever.
+TEST(ReadAhead, StoppingCancelsAReadTheThreadIsBlockedIn) {
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, 0));
+    std::atomic<bool> reading{false};
+    auto reader = std::make_unique<ReadAhead>(
+        [&](std::span<std::uint8_t> buffer, std::int64_t) -> std::size_t {
+            reading = true;
+            DWORD got = 0;
+            if (!ReadFile(readEnd, buffer.data(), 1, &got, nullptr)) {
+                platform::RaiseError(75, "test pipe", "cancelled");
+            }
+            return got;
+        },
+        std::int64_t{4} * kPiece, kPiece);
+    while (!reading) {
+        Sleep(1);
+    }
+    Sleep(20);  // into the read
+    auto stopped = std::async(std::launch::async, [&] { reader.reset(); });
+    const bool ended = stopped.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(ended) << "the blocked read was not cancelled";
+    if (!ended) {
+        DWORD written = 0;
+        WriteFile(writeEnd, "x", 1, &written, nullptr);  // let it go after all
+    }
+    stopped.wait();
+    CloseHandle(readEnd);
+    CloseHandle(writeEnd);
+}
+
 // Windows refuses reads of a range another handle holds locked; a system
 // that does not cannot show this fault.
 bool LockStopsOtherReaders(const std::wstring& name, std::size_t lockedAt) {

@@ -93,6 +93,32 @@ TEST(Form, ADesignThatFailsPartWayLeavesNoWindowBehind) {
     EXPECT_EQ(WindowsOfThisThread(), before);
 }
 
+// Work waiting on something only its own interrupt ends (a stream's
+// reading thread) still stops on Esc: the window calls the interrupt.
+TEST(Form, EscCallsTheInterruptOfWorkThatWaits) {
+    static constexpr auto kGood = Design(kGoodControls);
+    forms::Form form(kGood);
+    std::atomic<bool> waiting{false};
+    std::atomic<bool> interrupted{false};
+    const HWND window = form.hWnd();
+    std::thread user([&] {
+        while (!waiting) {
+            Sleep(1);
+        }
+        PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1);
+    });
+    const bool completed = form.RunInBackground([&](forms::WorkControl& control) {
+        const forms::InterruptScope interruptible(control, [&] { interrupted = true; });
+        waiting = true;
+        while (!interrupted) {
+            Sleep(1);
+        }
+    });
+    user.join();
+    EXPECT_FALSE(completed);
+    EXPECT_TRUE(interrupted);
+}
+
 // Work blocked in a read that never completes (a pipe nobody writes to)
 // still stops on Esc: the read is cancelled.
 TEST(Form, EscEndsWorkBlockedInARead) {
