@@ -56,7 +56,7 @@ ReadAhead::~ReadAhead() {
 }
 
 std::span<const std::uint8_t> ReadAhead::Take(std::int64_t index) {
-    if (taken_ >= 0) {  // the caller is done with the piece it held
+    if (taken_ >= 0 && taken_ != index) {  // the caller is done with the piece it held
         slots_[static_cast<std::size_t>(taken_ / 2) % kSlots].ready.store(0);
         WakeWaiter();
     }

@@ -34,7 +34,8 @@ public:
 
     // The bytes of odd piece `index` (1, 3, 5, ... in turn), fewer than a
     // piece where the file ended early; waits for the thread if need be and
-    // raises what it met reading that piece. Valid until the next Take.
+    // raises what it met reading that piece. Valid until the next Take; the
+    // same piece may be taken again, with the same bytes or error.
     std::span<const std::uint8_t> Take(std::int64_t index);
 
     // From any thread: ends the wait of a caller in Take, which then raises

@@ -197,18 +197,22 @@ void cBinaryFileStream::ReadExactly(std::span<std::uint8_t> destination) {
 // A piece that comes short means the file ended early: that raises 62 only
 // when bytes past it are asked for, so a Read that stays inside what was
 // read still succeeds, and no later piece is handed out after the gap.
+//
+// The piece counts as read only once it is in hand: a Read that raised and is
+// tried again asks for the same piece, never the one after it.
 void cBinaryFileStream::FillPiece() {
-    const std::int64_t index = nextPiece++;
+    const std::int64_t index = nextPiece;
     const std::int64_t offset = index * static_cast<std::int64_t>(kPieceBytes);
     if (endedEarly || offset >= fileLength) {
         platform::RaiseRuntimeError(errors::InputPastEndOfFile);
     }
     const auto wanted =
         static_cast<std::size_t>(std::min<std::int64_t>(fileLength - offset, kPieceBytes));
-    if (index == 0) {
+    if (!readAhead) {
         StartReadAhead();
     }
     piece = index % 2 == 0 ? ReadEvenPiece(offset, wanted) : TakeOddPiece(index, offset);
+    ++nextPiece;
     pieceUsed = 0;
     endedEarly = piece.size() < wanted;
     if (piece.empty()) {

@@ -111,12 +111,14 @@ TEST(ReadAhead, AnErrorMetAheadRaisesWhenItsPieceIsTaken) {
         for (std::int64_t index = 1; index < failing; index += 2) {
             EXPECT_TRUE(HoldsPiece(reader.Take(index), data, index)) << index;
         }
-        try {
-            reader.Take(failing);
-            ADD_FAILURE() << "no error at piece " << failing;
-        } catch (const platform::RuntimeError& error) {
-            EXPECT_EQ(error.Number(), 57);
-            EXPECT_EQ(error.Source(), "test source");
+        for (int attempt = 1; attempt <= 2; ++attempt) {  // tried again: the same error
+            try {
+                reader.Take(failing);
+                ADD_FAILURE() << "no error at piece " << failing << ", attempt " << attempt;
+            } catch (const platform::RuntimeError& error) {
+                EXPECT_EQ(error.Number(), 57);
+                EXPECT_EQ(error.Source(), "test source");
+            }
         }
     }
 }
