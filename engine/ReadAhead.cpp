@@ -57,11 +57,11 @@ ReadAhead::~ReadAhead() {
 
 std::span<const std::uint8_t> ReadAhead::Take(std::int64_t index) {
     if (taken_ >= 0 && taken_ != index) {  // the caller is done with the piece it held
-        slots_[static_cast<std::size_t>(taken_ / 2) % kSlots].ready.store(0);
+        SlotOf(taken_).ready.store(0);
         WakeWaiter();
     }
     taken_ = index;
-    Slot& slot = slots_[static_cast<std::size_t>(index / 2) % kSlots];
+    Slot& slot = SlotOf(index);
     WaitUntil(
         [&] { return slot.ready.load() == index + 1 || interrupted_.load() || finished_.load(); });
     if (slot.ready.load() != index + 1) {
@@ -93,7 +93,7 @@ void ReadAhead::ReadPieces() {
 // Reads piece `index` into its slot once the caller has freed it; answers
 // whether the pieces after it are worth reading.
 bool ReadAhead::ReadPiece(std::int64_t index) {
-    Slot& slot = slots_[static_cast<std::size_t>(index / 2) % kSlots];
+    Slot& slot = SlotOf(index);
     WaitUntil([&] { return slot.ready.load() == 0 || stop_.load(); });
     const std::int64_t offset = index * static_cast<std::int64_t>(pieceBytes_);
     if (stop_.load() || offset >= length_) {

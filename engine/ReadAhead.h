@@ -53,6 +53,9 @@ private:
         std::vector<std::uint8_t> bytes;
     };
 
+    Slot& SlotOf(std::int64_t index) {
+        return slots_[static_cast<std::size_t>(index / 2) % kSlots];
+    }
     void ReadPieces();
     bool ReadPiece(std::int64_t index);
     template <typename Ready>

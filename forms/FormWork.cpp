@@ -37,6 +37,13 @@ void CloseThreadHandle(HANDLE thread) {
     CloseHandle(thread);
 }
 
+// Ends a read the worker is blocked in, and a wait of its work that only
+// the work's interrupt ends; harmless when there is neither.
+void EndWaits(HANDLE worker, WorkControl& work) {
+    CancelSynchronousIo(worker);
+    work.Interrupt();
+}
+
 bool IsKeyboardInput(UINT message) {
     return message >= WM_KEYFIRST && message <= WM_KEYLAST;
 }
@@ -92,8 +99,7 @@ void Form::WaitPumping(HANDLE worker, WorkControl& work) {
         }
         if (woke == WAIT_FAILED) {  // cannot watch the queue: stop and wait plainly
             work.RequestStop();
-            CancelSynchronousIo(worker);
-            work.Interrupt();
+            EndWaits(worker, work);
             WaitForSingleObject(worker, INFINITE);
             break;
         }
@@ -111,11 +117,7 @@ void Form::WaitPumping(HANDLE worker, WorkControl& work) {
             }
         }
         if (work.StopRequested()) {
-            // Ends a read the worker is blocked in, or a wait of its work;
-            // harmless when there is none, so repeated until the worker has
-            // gone.
-            CancelSynchronousIo(worker);
-            work.Interrupt();
+            EndWaits(worker, work);  // repeated until the worker has gone
         }
         if (GetTickCount64() - start >= kProgressAfterMs) {
             progress.Show(work.Percent());

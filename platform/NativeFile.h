@@ -1,6 +1,7 @@
 #pragma once
-// What each operating system provides to the file services. Implemented in
-// win32/ and posix/; used only by FileServices.cpp.
+// What each operating system provides to the file services and the
+// platform's own readers. Implemented in win32/ and posix/; called only inside
+// platform/.
 
 #include <cstddef>
 #include <cstdint>

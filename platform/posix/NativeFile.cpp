@@ -53,6 +53,28 @@ constexpr int kTypeOnly = O_PATH;
 constexpr int kTypeOnly = O_RDONLY;
 #endif
 
+// Fills `buffer` by calls of `readSome(rest, filled)` until it is full or a
+// call finds the end; answers the bytes placed. Interrupted calls are made
+// again.
+template <typename ReadSome>
+std::size_t Fill(std::span<std::uint8_t> buffer, const ReadSome& readSome) {
+    std::size_t filled = 0;
+    while (filled < buffer.size()) {
+        const ssize_t got = readSome(buffer.subspan(filled), filled);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            RaiseLastOsError();
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    return filled;
+}
+
 }  // namespace
 
 // POSIX names are taken literally: "*" and "?" are characters like any
@@ -120,22 +142,9 @@ std::int64_t FileLength(FileHandle file) {
 }
 
 std::size_t ReadInto(FileHandle file, std::span<std::uint8_t> buffer) {
-    std::size_t filled = 0;
-    while (filled < buffer.size()) {
-        const ssize_t got =
-            ::read(static_cast<int>(file), buffer.data() + filled, buffer.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            RaiseLastOsError();
-        }
-        if (got == 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    return filled;
+    return Fill(buffer, [file](std::span<std::uint8_t> rest, std::size_t) {
+        return ::read(static_cast<int>(file), rest.data(), rest.size());
+    });
 }
 
 // A descriptor of its own on the same open file; reads at an offset never
@@ -149,23 +158,10 @@ FileHandle Reopen(FileHandle file) {
 }
 
 std::size_t ReadAt(FileHandle file, std::span<std::uint8_t> buffer, std::int64_t offset) {
-    std::size_t filled = 0;
-    while (filled < buffer.size()) {
-        const ssize_t got =
-            ::pread(static_cast<int>(file), buffer.data() + filled, buffer.size() - filled,
-                    static_cast<off_t>(offset) + static_cast<off_t>(filled));
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            RaiseLastOsError();
-        }
-        if (got == 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    return filled;
+    return Fill(buffer, [file, offset](std::span<std::uint8_t> rest, std::size_t filled) {
+        return ::pread(static_cast<int>(file), rest.data(), rest.size(),
+                       static_cast<off_t>(offset) + static_cast<off_t>(filled));
+    });
 }
 
 void Close(FileHandle file) {
