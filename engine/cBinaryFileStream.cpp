@@ -6,24 +6,55 @@
 #include <iterator>
 #include <utility>
 
-#include "engine/ReadAhead.h"
+#include "engine/OrderedPieces.h"
+#include "engine/PieceSource.h"
 #include "platform/Application.h"
-#include "platform/PieceReader.h"
 #include "platform/FileServices.h"
+#include "platform/PieceReader.h"
 #include "platform/RuntimeError.h"
 
 namespace errors = platform::errors;
 
 namespace {
 
-constexpr std::size_t kPieceBytes = 256 * 1024;
-// Reading in pieces pays for files of a few pieces; smaller ones are read
-// as they are asked for.
+constexpr std::int64_t kPieceBytes = 256 * 1024;
+// Pieces, and the helper that reads them ahead, pay for files of a few
+// pieces; smaller ones are read as the caller asks, straight into its block.
 constexpr std::int64_t kPiecesFrom = 4 * kPieceBytes;
+
+// The file open under a number, read through a handle of each side's own.
+class OpenFileSource final : public PieceSource {
+public:
+    explicit OpenFileSource(std::int16_t fileNumber)
+        : fileNumber_(fileNumber), caller_(fileNumber) {}
+
+    std::size_t ReadAt(ReadingSide side, std::span<std::uint8_t> buffer,
+                       std::int64_t offset) override {
+        if (side == ReadingSide::Caller) {
+            return caller_.ReadAt(buffer, offset);
+        }
+        if (!helper_) {  // made on the helper's thread, the only one that uses it
+            helper_ = std::make_unique<platform::PieceReader>(fileNumber_);
+        }
+        return helper_->ReadAt(buffer, offset);
+    }
+
+private:
+    const std::int16_t fileNumber_;
+    platform::PieceReader caller_;
+    std::unique_ptr<platform::PieceReader> helper_;
+};
+
+std::unique_ptr<PieceSource> OpenSystemSource(std::int16_t fileNumber) {
+    return std::make_unique<OpenFileSource>(fileNumber);
+}
 
 }  // namespace
 
-cBinaryFileStream::cBinaryFileStream() = default;
+cBinaryFileStream::cBinaryFileStream() : cBinaryFileStream(&OpenSystemSource) {}
+
+cBinaryFileStream::cBinaryFileStream(SourceOpener openSource)
+    : openSource_(std::move(openSource)) {}
 
 cBinaryFileStream::~cBinaryFileStream() {
     try {
@@ -43,12 +74,7 @@ void cBinaryFileStream::file(std::string sFile) {
         platform::RaiseError(errorNumber, ErrorSource());
     }
 
-    const std::int16_t number = platform::FreeFile();
-    if (number == 0) {
-        platform::RaiseRuntimeError(errors::TooManyFiles);
-    }
-    platform::OpenBinaryRead(number, fileName);
-    fileNumber = number;
+    fileNumber = platform::OpenBinaryReadOnFreeNumber(fileName);
     try {
         fileLength = platform::LengthOfFile(fileNumber);
     } catch (...) {
@@ -88,12 +114,11 @@ std::span<const std::uint8_t> cBinaryFileStream::ReadBlock(std::span<std::uint8_
 }
 
 void cBinaryFileStream::Dispose() {
-    StopReadAhead();
-    ownReader.reset();
-    piece = {};
-    pieceUsed = 0;
-    nextPiece = 0;
-    endedEarly = false;
+    StopPieces();
+    source_.reset();
+    piece_ = {};
+    pieceIndex_ = -1;
+    interrupted_.store(false);
     if (fileNumber != 0) {
         const std::int16_t number = std::exchange(fileNumber, std::int16_t{0});
         platform::CloseFile(number);
@@ -101,31 +126,10 @@ void cBinaryFileStream::Dispose() {
 }
 
 void cBinaryFileStream::Interrupt() {
-    const std::lock_guard hold(readAheadLock);
-    if (readAhead) {
-        readAhead->Interrupt();
-    }
-}
-
-// The reading thread reads through a handle of its own.
-void cBinaryFileStream::StartReadAhead() {
-    auto reader = std::make_shared<platform::PieceReader>(fileNumber);
-    auto started = std::make_unique<ReadAhead>(
-        [reader](std::span<std::uint8_t> buffer, std::int64_t offset) {
-            return reader->ReadAt(buffer, offset);
-        },
-        fileLength, kPieceBytes);
-    const std::lock_guard hold(readAheadLock);
-    readAhead = std::move(started);
-}
-
-// Taken out under the lock, so that Interrupt never reaches a reader being
-// destroyed; destroyed outside it, since that waits for the thread.
-void cBinaryFileStream::StopReadAhead() {
-    std::unique_ptr<ReadAhead> stopping;
-    {
-        const std::lock_guard hold(readAheadLock);
-        stopping = std::move(readAhead);
+    interrupted_.store(true);
+    const std::lock_guard hold(piecesLock_);
+    if (pieces_) {
+        pieces_->Interrupt();
     }
 }
 
@@ -155,90 +159,93 @@ std::string cBinaryFileStream::ErrorSource() const {
     return platform::ExecutableName() + ".File";
 }
 
-// The next scratch.size() bytes from the file's read point: inside the
-// piece when it holds them all, else read into `scratch`.
+// The scratch.size() bytes at `position`: inside the piece when it holds
+// them all, else gathered into `scratch`. What it raises changes nothing
+// but the piece held, so that a Read tried again asks for the same bytes.
 std::span<const std::uint8_t> cBinaryFileStream::TakeBlock(std::span<std::uint8_t> scratch) {
-    if (fileLength >= kPiecesFrom) {
-        if (pieceUsed == piece.size()) {
-            FillPiece();
-        }
-        if (piece.size() - pieceUsed >= scratch.size()) {
-            const std::span<const std::uint8_t> inPiece(piece.data() + pieceUsed, scratch.size());
-            pieceUsed += scratch.size();
-            return inPiece;
-        }
-    }
-    ReadExactly(scratch);
-    return scratch;
-}
-
-// Fills `destination` from the file's read point. A file that ends early
-// has shrunk since its length was taken; handing out the stale bytes left in
-// the buffer as data would give a wrong checksum, so that is an error.
-void cBinaryFileStream::ReadExactly(std::span<std::uint8_t> destination) {
     if (fileLength < kPiecesFrom) {
-        if (platform::ReadFromFile(fileNumber, destination) != destination.size()) {
+        if (interrupted_.load()) {
+            platform::RaiseReadCancelled();
+        }
+        if (Source().ReadAt(ReadingSide::Caller, scratch, position) != scratch.size()) {
             platform::RaiseRuntimeError(errors::InputPastEndOfFile);
         }
-        return;
+        return scratch;
     }
-    while (!destination.empty()) {
-        if (pieceUsed == piece.size()) {
-            FillPiece();
+    std::int64_t index = position / kPieceBytes;
+    auto offset = static_cast<std::size_t>(position % kPieceBytes);
+    std::span<const std::uint8_t> piece = PieceAt(index);
+    if (offset <= piece.size() && scratch.size() <= piece.size() - offset) {
+        return piece.subspan(offset, scratch.size());
+    }
+    // A piece that comes short means the file ended early: bytes past it
+    // are an error, never the stale bytes of a buffer.
+    for (std::size_t gathered = 0;;) {
+        if (offset >= piece.size()) {
+            platform::RaiseRuntimeError(errors::InputPastEndOfFile);
         }
-        const std::size_t count = std::min(destination.size(), piece.size() - pieceUsed);
-        std::memcpy(destination.data(), piece.data() + pieceUsed, count);
-        destination = destination.subspan(count);
-        pieceUsed += count;
+        const std::size_t count = std::min(scratch.size() - gathered, piece.size() - offset);
+        std::memcpy(scratch.data() + gathered, piece.data() + offset, count);
+        gathered += count;
+        if (gathered == scratch.size()) {
+            return scratch;
+        }
+        if (std::ssize(piece) < kPieceBytes) {
+            platform::RaiseRuntimeError(errors::InputPastEndOfFile);
+        }
+        piece = PieceAt(++index);
+        offset = 0;
     }
 }
 
-// The next piece of the file, up to the length it had when it was opened.
-// A piece that comes short means the file ended early: that raises 62 only
-// when bytes past it are asked for, so a Read that stays inside what was
-// read still succeeds, and no later piece is handed out after the gap.
-//
-// The piece counts as read only once it is in hand: a Read that raised and is
-// tried again asks for the same piece, never the one after it.
-void cBinaryFileStream::FillPiece() {
-    const std::int64_t index = nextPiece;
-    const std::int64_t offset = index * static_cast<std::int64_t>(kPieceBytes);
-    if (endedEarly || offset >= fileLength) {
-        platform::RaiseRuntimeError(errors::InputPastEndOfFile);
+// Piece `index` as far as the file still holds it: one read ahead may
+// predate a cut.
+std::span<const std::uint8_t> cBinaryFileStream::PieceAt(std::int64_t index) {
+    if (index == pieceIndex_) {
+        return piece_;
     }
-    const auto wanted =
-        static_cast<std::size_t>(std::min<std::int64_t>(fileLength - offset, kPieceBytes));
-    if (!readAhead) {
-        StartReadAhead();
+    pieceIndex_ = -1;  // the pieces let go of it at the next Take
+    if (interrupted_.load()) {
+        platform::RaiseReadCancelled();
     }
-    piece = index % 2 == 0 ? ReadEvenPiece(offset, wanted) : TakeOddPiece(index, offset);
-    ++nextPiece;
-    pieceUsed = 0;
-    endedEarly = piece.size() < wanted;
-    if (piece.empty()) {
-        platform::RaiseRuntimeError(errors::InputPastEndOfFile);
+    std::span<const std::uint8_t> piece = Pieces().Take(index);
+    if (platform::kOpenFilesMayShrink) {
+        const std::int64_t stillThere = platform::LengthOfFile(fileNumber) - index * kPieceBytes;
+        piece = piece.first(
+            static_cast<std::size_t>(std::clamp<std::int64_t>(stillThere, 0, std::ssize(piece))));
     }
+    piece_ = piece;
+    pieceIndex_ = index;
+    return piece_;
 }
 
-// A piece the reading thread read earlier, less what the file has lost
-// since: handed out as if it were read now, as the even pieces are.
-std::span<const std::uint8_t> cBinaryFileStream::TakeOddPiece(std::int64_t index,
-                                                              std::int64_t offset) {
-    const std::span<const std::uint8_t> read = readAhead->Take(index);
-    if (!platform::kOpenFilesMayShrink) {
-        return read;
+// The pieces start with the first read, so that a stream that is only
+// opened (or is read after Dispose) starts no thread.
+OrderedPieces& cBinaryFileStream::Pieces() {
+    if (!pieces_) {
+        auto started = std::make_unique<OrderedPieces>(Source(), fileLength, kPieceBytes, true);
+        const std::lock_guard hold(piecesLock_);
+        pieces_ = std::move(started);
+        if (interrupted_.load()) {  // an Interrupt that came before they existed
+            pieces_->Interrupt();
+        }
     }
-    const std::int64_t lengthNow = platform::LengthOfFile(fileNumber);
-    const auto stillThere = std::clamp<std::int64_t>(lengthNow - offset, 0, std::ssize(read));
-    return read.first(static_cast<std::size_t>(stillThere));
+    return *pieces_;
 }
 
-std::span<const std::uint8_t> cBinaryFileStream::ReadEvenPiece(std::int64_t offset,
-                                                               std::size_t wanted) {
-    if (!ownReader) {
-        ownReader = std::make_unique<platform::PieceReader>(fileNumber);
-        ownPiece.resize(kPieceBytes);
+PieceSource& cBinaryFileStream::Source() {
+    if (!source_) {
+        source_ = openSource_(fileNumber);  // error 52 when no file is open
     }
-    const std::span<std::uint8_t> into = std::span(ownPiece).first(wanted);
-    return into.first(ownReader->ReadAt(into, offset));
+    return *source_;
+}
+
+// Taken out under the lock, so that Interrupt never reaches pieces being
+// destroyed; destroyed outside it, since that waits for the helper.
+void cBinaryFileStream::StopPieces() {
+    std::unique_ptr<OrderedPieces> stopping;
+    {
+        const std::lock_guard hold(piecesLock_);
+        stopping = std::move(pieces_);
+    }
 }

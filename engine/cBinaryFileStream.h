@@ -6,28 +6,40 @@
 // Lengths and positions are 64-bit: files of 2 GiB and more are read in
 // full and Length reports their true size. A file of 1 MiB or more is read
 // from the system in pieces of 256 KiB (a call per 8 KiB costs more than the
-// checksum does), every other piece on a thread of the stream's own while the
-// caller works, and handed out in the caller's blocks: the blocks and errors
-// are those of reading block by block (a file that shrinks raises 62 at the
-// Read that reaches its new end, an error reading a piece raises at the Read
-// that reaches it), except that the bytes of a piece already read are handed
-// out as they were read.
+// checksum does), also on a helper thread that reads pieces ahead while the
+// caller works, and handed out in the caller's blocks. The
+// blocks and errors are those of reading block by block, whichever thread
+// read them and whether or not the helper could start: a file that shrinks
+// raises 62 at the Read that reaches its new end, an error reading a piece
+// raises at the Read that reaches it. A piece read ahead is handed out as it
+// was read, less what the file has lost since.
+//
+// A Read or ReadBlock that raised and is called again tries the read again:
+// it hands out the block that reading block by block would have handed out
+// (the same bytes from the same place), and raises only if the fault is
+// still there. A passing fault, such as a device that answers at the second
+// asking, is so recovered.
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
 #include <string>
-#include <vector>
 
-class ReadAhead;
-namespace platform {
-class PieceReader;
-}
+class OrderedPieces;
+class PieceSource;
 
 class cBinaryFileStream {
 public:
+    // Where the bytes of the file open under a number are read from.
+    using SourceOpener = std::function<std::unique_ptr<PieceSource>(std::int16_t fileNumber)>;
+
     cBinaryFileStream();
+    // Reads every piece of the files it opens through `openSource` rather
+    // than the system's reads: for tests that fail, hold back or block one.
+    explicit cBinaryFileStream(SourceOpener openSource);
     // Closes the file if it is still open.
     ~cBinaryFileStream();
     cBinaryFileStream(const cBinaryFileStream&) = delete;
@@ -61,40 +73,39 @@ public:
     // copying each block out.
     std::span<const std::uint8_t> ReadBlock(std::span<std::uint8_t> scratch);
 
-    // Closes the file if one is open, first stopping the stream's reading
+    // Closes the file if one is open, first stopping the stream's helper
     // thread; harmless when none is.
     void Dispose();
 
-    // From any thread, while another reads: a Read waiting for the stream's
-    // reading thread raises the error of a cancelled read instead, and a
-    // read that thread is blocked in is ended where the system can. For a
-    // caller that stops a long check; it also cancels the reads of its own
-    // reading thread. The stream is then only fit for Dispose.
+    // From any thread, while another reads: a Read that needs a piece it
+    // does not hold (waiting for the helper, or about to read) raises the
+    // error of a cancelled read instead, and a read the helper is blocked in
+    // is ended where the system can. It holds until the stream is disposed
+    // or given another file, also when it comes before the helper started.
+    // For a caller that stops a long check; it also cancels the reads of its
+    // own thread. The stream is then only fit for Dispose.
     void Interrupt();
 
 private:
     bool FileExists(const std::string& name, std::int32_t& errorNumber) const;
     std::string ErrorSource() const;
     std::span<const std::uint8_t> TakeBlock(std::span<std::uint8_t> scratch);
-    void ReadExactly(std::span<std::uint8_t> destination);
-    void FillPiece();
-    std::span<const std::uint8_t> TakeOddPiece(std::int64_t index, std::int64_t offset);
-    std::span<const std::uint8_t> ReadEvenPiece(std::int64_t offset, std::size_t wanted);
-    void StartReadAhead();
-    void StopReadAhead();
+    std::span<const std::uint8_t> PieceAt(std::int64_t index);
+    OrderedPieces& Pieces();
+    PieceSource& Source();
+    void StopPieces();
 
     std::string fileName;
     std::int16_t fileNumber = 0;
     std::int64_t fileLength = 0;
     std::int64_t position = 0;
-    // The piece read from the file and not yet handed out in full: the
-    // even pieces read here into ownPiece, the odd ones by readAhead.
-    std::span<const std::uint8_t> piece;
-    std::size_t pieceUsed = 0;
-    std::int64_t nextPiece = 0;
-    bool endedEarly = false;  // a piece came short: the file shrank
-    std::vector<std::uint8_t> ownPiece;
-    std::unique_ptr<platform::PieceReader> ownReader;
-    std::unique_ptr<ReadAhead> readAhead;
-    std::mutex readAheadLock;  // Interrupt against its start and stop
+
+    SourceOpener openSource_;
+    std::unique_ptr<PieceSource> source_;
+    std::unique_ptr<OrderedPieces> pieces_;
+    std::mutex piecesLock_;  // Interrupt against the pieces' start and stop
+    std::atomic<bool> interrupted_{false};
+    // The piece that holds `position`, as far as it has been read.
+    std::span<const std::uint8_t> piece_;
+    std::int64_t pieceIndex_ = -1;
 };

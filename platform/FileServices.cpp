@@ -11,6 +11,7 @@ namespace {
 
 struct FileSlot {
     bool open = false;
+    bool opening = false;  // taken by an open still under way
     native::FileHandle handle = 0;
 };
 
@@ -46,14 +47,37 @@ std::string FindNormalFile(const std::string& pattern) {
     return pattern.empty() ? std::string() : native::FindNormalFile(pattern);
 }
 
-std::int16_t FreeFile() {
-    const std::lock_guard hold(TableLock());
+namespace {
+
+std::int16_t FreeNumberLocked() {
     for (std::int16_t number = 1; number <= kMaxFileNumber; ++number) {
-        if (!FileTable()[number].open) {
+        if (!FileTable()[number].open && !FileTable()[number].opening) {
             return number;
         }
     }
     return 0;
+}
+
+// Opens `path` under `fileNumber`, which the caller has marked as being
+// opened. Opening may take long (a network share): outside the lock.
+void OpenReserved(std::int16_t fileNumber, const std::string& path) {
+    native::FileHandle handle{};
+    try {
+        handle = native::OpenForSequentialRead(path);
+    } catch (...) {
+        const std::lock_guard hold(TableLock());
+        FileTable()[fileNumber].opening = false;
+        throw;
+    }
+    const std::lock_guard hold(TableLock());
+    FileTable()[fileNumber] = {true, false, handle};
+}
+
+}  // namespace
+
+std::int16_t FreeFile() {
+    const std::lock_guard hold(TableLock());
+    return FreeNumberLocked();
 }
 
 void OpenBinaryRead(std::int16_t fileNumber, const std::string& path) {
@@ -62,19 +86,30 @@ void OpenBinaryRead(std::int16_t fileNumber, const std::string& path) {
     }
     {
         const std::lock_guard hold(TableLock());
-        if (FileTable()[fileNumber].open) {
+        FileSlot& slot = FileTable()[fileNumber];
+        if (slot.open || slot.opening) {
             RaiseRuntimeError(errors::FileAlreadyOpen);
         }
+        slot.opening = true;
     }
-    // Opening may take long (a network share): outside the lock.
-    const native::FileHandle handle = native::OpenForSequentialRead(path);
-    const std::lock_guard hold(TableLock());
-    FileSlot& slot = FileTable()[fileNumber];
-    if (slot.open) {  // another thread took the number meanwhile
-        native::Close(handle);
-        RaiseRuntimeError(errors::FileAlreadyOpen);
+    OpenReserved(fileNumber, path);
+}
+
+std::int16_t OpenBinaryReadOnFreeNumber(const std::string& path) {
+    if (path.empty()) {
+        RaiseRuntimeError(errors::BadFileNameOrNumber);
     }
-    slot = {true, handle};
+    std::int16_t number = 0;
+    {
+        const std::lock_guard hold(TableLock());
+        number = FreeNumberLocked();
+        if (number == 0) {
+            RaiseRuntimeError(errors::TooManyFiles);
+        }
+        FileTable()[number].opening = true;
+    }
+    OpenReserved(number, path);
+    return number;
 }
 
 std::int64_t LengthOfFile(std::int16_t fileNumber) {

@@ -32,6 +32,11 @@ std::int16_t FreeFile();
 // be read sequentially.
 void OpenBinaryRead(std::int16_t fileNumber, const std::string& path);
 
+// Takes the lowest free file number and opens `path` under it, as
+// FreeFile and OpenBinaryRead do, in one step: no other thread can take the
+// number in between. Answers the number; error 67 when none is free.
+std::int16_t OpenBinaryReadOnFreeNumber(const std::string& path);
+
 // Whether another program may write (and so shrink) a file while
 // OpenBinaryRead holds it open.
 #ifdef _WIN32

@@ -1,0 +1,249 @@
+#include "engine/OrderedPieces.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/PieceReader.h"
+#include "platform/ThreadStart.h"
+
+#if defined(__i386__) || defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A piece from the cache comes within tens of microseconds: waiting that
+// long by spinning costs less than sleeping and being woken. Longer waits
+// (a device, a network) sleep.
+constexpr auto kSpinFor = std::chrono::microseconds(50);
+// How long the caller waits for a piece the helper has started before it
+// reads the piece itself: a few of its own reads, and never less than this,
+// so that an idle machine's helper is not overtaken but one that is not
+// scheduled (every core busy) costs little.
+constexpr auto kPatienceAtLeast = std::chrono::microseconds(300);
+constexpr int kPatienceInOwnReads = 4;
+// How often a stopping helper's blocked read is cancelled again: a cancel
+// that comes just before the read begins finds nothing to end.
+constexpr auto kCancelEvery = std::chrono::milliseconds(10);
+
+void PauseBriefly() {
+#if defined(__i386__) || defined(__x86_64__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+}  // namespace
+
+OrderedPieces::OrderedPieces(PieceSource& source, std::int64_t length, std::size_t pieceBytes,
+                             bool withHelper)
+    : source_(source),
+      length_(length),
+      pieceBytes_(pieceBytes),
+      pieceCount_((length + static_cast<std::int64_t>(pieceBytes) - 1) /
+                  static_cast<std::int64_t>(pieceBytes)) {
+    if (withHelper && pieceCount_ > 1) {
+        helperDone_ = false;
+        helper_ = platform::TryStartThread([this] { Help(); });
+        if (!helper_.joinable()) {
+            helperDone_ = true;  // no thread to be had: the caller reads alone
+        }
+    }
+}
+
+OrderedPieces::~OrderedPieces() {
+    StopHelper();
+}
+
+std::span<const std::uint8_t> OrderedPieces::Take(std::int64_t index) {
+    Lock hold(lock_);
+    if (held_ != nullptr) {  // the caller is done with it: a slot for the helper
+        Release(*std::exchange(held_, nullptr));
+    }
+    for (;;) {
+        if (interrupted_.load()) {
+            hold.unlock();
+            platform::RaiseReadCancelled();
+        }
+        Slot* slot = SlotOf(index);
+        if (slot == nullptr) {
+            return ReadHere(index, hold);  // nobody has started it
+        }
+        if (slot->state == State::Ready) {
+            if (slot->failure) {  // raised now; a Take after reads it again
+                const std::exception_ptr failure = std::exchange(slot->failure, nullptr);
+                Release(*slot);
+                hold.unlock();
+                std::rethrow_exception(failure);
+            }
+            held_ = slot;
+            return std::span(slot->bytes).first(slot->count);
+        }
+        // The helper is reading it: read the next piece meanwhile, or wait.
+        if (Slot* spare = FreeSlot(); spare != nullptr && nextClaim_ < pieceCount_) {
+            ReadIntoSlot(*spare, ReadingSide::Caller, hold);
+        } else if (!WaitForHelper(*slot, hold) && !interrupted_.load()) {
+            slot->abandoned = true;  // too slow: read here; its bytes are dropped
+            return ReadHere(index, hold);
+        }
+    }
+}
+
+void OrderedPieces::Interrupt() {
+    interrupted_.store(true);
+    {
+        const std::lock_guard hold(lock_);
+        Changed();
+    }
+    if (helper_.joinable()) {
+        platform::CancelBlockedRead(helper_);
+    }
+}
+
+std::size_t OrderedPieces::Wanted(std::int64_t index) const {
+    const std::int64_t offset = index * static_cast<std::int64_t>(pieceBytes_);
+    return static_cast<std::size_t>(
+        std::clamp<std::int64_t>(length_ - offset, 0, static_cast<std::int64_t>(pieceBytes_)));
+}
+
+OrderedPieces::Slot* OrderedPieces::SlotOf(std::int64_t index) {
+    for (Slot& slot : slots_) {
+        if (slot.state != State::Free && slot.index == index && !slot.abandoned) {
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
+OrderedPieces::Slot* OrderedPieces::FreeSlot() {
+    for (Slot& slot : slots_) {
+        if (slot.state == State::Free) {
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
+// Claims the next piece nobody has started and reads it into `slot`, with
+// the lock let go meanwhile; answers whether the pieces after it are worth
+// reading (none failed, the file did not end early).
+bool OrderedPieces::ReadIntoSlot(Slot& slot, ReadingSide side, Lock& hold) {
+    const std::int64_t index = nextClaim_++;
+    slot.state = State::Reading;
+    slot.index = index;
+    slot.abandoned = false;
+    hold.unlock();
+    const std::size_t wanted = Wanted(index);
+    std::size_t count = 0;
+    std::exception_ptr failure;
+    try {
+        slot.bytes.resize(std::min<std::int64_t>(length_, static_cast<std::int64_t>(pieceBytes_)));
+        count = source_.ReadAt(side, std::span(slot.bytes).first(wanted),
+                               index * static_cast<std::int64_t>(pieceBytes_));
+    } catch (...) {
+        failure = std::current_exception();  // the caller's, when it takes this piece
+    }
+    hold.lock();
+    if (slot.abandoned) {
+        Release(slot);
+    } else {
+        slot.state = State::Ready;
+        slot.count = count;
+        slot.failure = failure;
+    }
+    Changed();
+    return !failure && count == wanted;
+}
+
+// Reads piece `index` on the caller's thread into its own buffer. What it
+// raises leaves nothing behind: taking the piece again reads it again.
+std::span<const std::uint8_t> OrderedPieces::ReadHere(std::int64_t index, Lock& hold) {
+    nextClaim_ = std::max(nextClaim_, index + 1);
+    Changed();
+    hold.unlock();
+    const std::size_t wanted = Wanted(index);
+    own_.resize(std::min<std::int64_t>(length_, static_cast<std::int64_t>(pieceBytes_)));
+    const Clock::time_point start = Clock::now();
+    const std::size_t count = source_.ReadAt(ReadingSide::Caller, std::span(own_).first(wanted),
+                                             index * static_cast<std::int64_t>(pieceBytes_));
+    ownRead_ = Clock::now() - start;
+    return std::span(own_).first(count);
+}
+
+// Waits for the helper to finish `slot`, spinning briefly first; answers
+// false when it has not within the caller's patience.
+bool OrderedPieces::WaitForHelper(const Slot& slot, Lock& hold) {
+    const auto patience =
+        std::max<Clock::duration>(kPatienceAtLeast, kPatienceInOwnReads * ownRead_);
+    const Clock::time_point deadline = Clock::now() + patience;
+    const auto done = [&] { return slot.state != State::Reading || interrupted_.load(); };
+    const std::uint64_t seen = changes_.load();
+    hold.unlock();
+    const Clock::time_point spinUntil = Clock::now() + kSpinFor;
+    for (unsigned spins = 1; changes_.load() == seen; ++spins) {
+        if (spins % 64 == 0 && Clock::now() >= spinUntil) {
+            break;
+        }
+        PauseBriefly();
+    }
+    hold.lock();
+    ++sleepers_;
+    const bool finished = changed_.wait_until(hold, deadline, done);
+    --sleepers_;
+    return finished;
+}
+
+void OrderedPieces::Release(Slot& slot) {
+    slot.state = State::Free;
+    slot.index = -1;
+    slot.abandoned = false;
+    slot.failure = nullptr;
+    Changed();
+}
+
+// Called under the lock after every change a waiter may wait for. Waiters
+// wait under the same lock, so none is between its last look and its wait.
+void OrderedPieces::Changed() {
+    changes_.fetch_add(1);
+    if (sleepers_ > 0) {
+        changed_.notify_all();
+    }
+}
+
+// The helper: claims the next piece whenever a slot is free, until the
+// pieces run out, one fails or comes short (the caller goes on alone from
+// there), or it is stopped.
+void OrderedPieces::Help() {
+    Lock hold(lock_);
+    for (;;) {
+        ++sleepers_;
+        changed_.wait(
+            hold, [this] { return stop_ || (nextClaim_ < pieceCount_ && FreeSlot() != nullptr); });
+        --sleepers_;
+        if (stop_ || !ReadIntoSlot(*FreeSlot(), ReadingSide::Helper, hold)) {
+            break;
+        }
+    }
+    helperDone_ = true;
+    Changed();
+}
+
+void OrderedPieces::StopHelper() {
+    if (!helper_.joinable()) {
+        return;
+    }
+    Lock hold(lock_);
+    stop_ = true;
+    Changed();
+    ++sleepers_;
+    while (!helperDone_) {
+        platform::CancelBlockedRead(helper_);
+        changed_.wait_for(hold, kCancelEvery, [this] { return helperDone_; });
+    }
+    --sleepers_;
+    hold.unlock();
+    helper_.join();
+}
