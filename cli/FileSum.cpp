@@ -1,49 +1,46 @@
 #include "cli/FileSum.h"
 
-#include <exception>
-#include <thread>
+#include <optional>
 
-#include "platform/RuntimeError.h"
+#include "engine/OrderedPieces.h"
 
 namespace cli {
 namespace {
 
-constexpr std::size_t kPiece = std::size_t{1} << 20;
-// Below this a second thread costs more than it saves.
-constexpr std::int64_t kHalvesFrom = std::int64_t{32} << 20;
+constexpr std::size_t kReadBytes = std::size_t{1} << 20;
+// Below this a helper thread costs more than it saves.
+constexpr std::int64_t kPiecesFrom = std::int64_t{4} << 20;
 
-// The bytes of [begin, end) (fewer if the file ends first) and the offset
-// after the last one read.
-struct Range {
-    std::uint32_t crc = 0;
-    std::int64_t next = 0;
-};
+// The caller reads through the file it opened, the helper through a handle
+// of its own on the same file (Windows runs the reads of one synchronous
+// handle one after another).
+class OpenedFileSource final : public PieceSource {
+public:
+    explicit OpenedFileSource(platform::SequentialFile& file) : file_(file) {}
 
-Range SumRange(platform::SequentialFile& file, const cCRC32& crc, std::vector<std::uint8_t>& buffer,
-               std::int64_t begin, std::int64_t end) {
-    Range range{0, begin};
-    while (end < 0 || range.next < end) {
-        std::span<std::uint8_t> piece(buffer);
-        if (end >= 0) {
-            piece = piece.first(
-                static_cast<std::size_t>(std::min<std::int64_t>(end - range.next, kPiece)));
+    std::size_t ReadAt(ReadingSide side, std::span<std::uint8_t> buffer,
+                       std::int64_t offset) override {
+        if (side == ReadingSide::Caller) {
+            return file_.ReadAt(buffer, offset);
         }
-        const std::size_t got = file.ReadAt(piece, range.next);
-        if (got == 0) {
-            break;
+        if (!helper_) {  // made on the helper's thread, the only one that uses it
+            helper_.emplace(file_.AnotherReader());
         }
-        range.crc = crc.Append(range.crc, piece.first(got));
-        range.next += static_cast<std::int64_t>(got);
+        return helper_->ReadAt(buffer, offset);
     }
-    return range;
-}
+
+private:
+    platform::SequentialFile& file_;
+    std::optional<platform::SequentialFile> helper_;
+};
 
 }  // namespace
 
 FileSum FileSummer::Sum(platform::SequentialFile& file) {
-    buffer_.resize(kPiece);
+    buffer_.resize(kReadBytes);
     const std::int64_t size = file.SizeHint();
-    return size >= kHalvesFrom ? SumInHalves(file, size) : SumInOnePass(file);
+    return file.ReadableInPieces() && size >= kPiecesFrom ? SumInPieces(file, size)
+                                                          : SumInOnePass(file);
 }
 
 FileSum FileSummer::SumInOnePass(platform::SequentialFile& file) {
@@ -55,51 +52,34 @@ FileSum FileSummer::SumInOnePass(platform::SequentialFile& file) {
     return sum;
 }
 
-// The first half here, the second on a helper thread, then whatever the
-// file grew by since its size was taken. A file that shrank reads as the
-// bytes it still has; one that shrank and grew again between the halves
-// (a gap in what was read) is an error, never a wrong sum.
-FileSum FileSummer::SumInHalves(platform::SequentialFile& file, std::int64_t size) {
-    const std::int64_t half = size / 2;
-    Range second;
-    std::exception_ptr secondFailed;
-    // The helper reads through a handle of its own, so that on Windows its
-    // reads run beside this thread's rather than after them.
-    platform::SequentialFile helperFile = file.AnotherReader();
-    std::thread helper([&] {
-        try {
-            std::vector<std::uint8_t> buffer(kPiece);
-            second = SumRange(helperFile, crc_, buffer, half, size);
-        } catch (...) {
-            secondFailed = std::current_exception();
-        }
-    });
-    Range first;
-    try {
-        first = SumRange(file, crc_, buffer_, 0, half);
-    } catch (...) {
-        helper.join();
-        throw;
-    }
-    helper.join();
-    if (secondFailed) {
-        std::rethrow_exception(secondFailed);
-    }
-    const Range rest = SumRange(file, crc_, buffer_, second.next, -1);
-    if (first.next < half) {
-        if (rest.next > half) {
-            platform::RaiseError(platform::errors::InputPastEndOfFile, "crc32check",
-                                 "the file changed while it was read");
-        }
-        return {first.crc, first.next};
-    }
+// The pieces of the size the file had when it was opened, in order, then
+// whatever it grew by since. A piece that comes short means the file was
+// cut: the pieces after it, read ahead, are dropped, and reading goes on
+// from the cut as one reader would, so that a file cut (and maybe grown
+// again) while it is read sums as the bytes met in order.
+FileSum FileSummer::SumInPieces(platform::SequentialFile& file, std::int64_t size) {
+    OpenedFileSource source(file);
     FileSum sum;
-    sum.crc =
-        cCRC32::Combine(first.crc, second.crc, static_cast<std::uint64_t>(second.next - half));
-    sum.crc =
-        cCRC32::Combine(sum.crc, rest.crc, static_cast<std::uint64_t>(rest.next - second.next));
-    sum.length = rest.next;
+    {
+        OrderedPieces pieces(source, size, kPieceBytes, true);
+        for (std::int64_t index = 0; sum.length < size; ++index) {
+            const std::span<const std::uint8_t> piece = pieces.Take(index);
+            sum.crc = crc_.Append(sum.crc, piece);
+            sum.length += std::ssize(piece);
+            if (piece.size() < kPieceBytes) {
+                break;  // the file's end, as it was opened or since cut
+            }
+        }
+    }
+    SumTheRest(file, sum);
     return sum;
+}
+
+void FileSummer::SumTheRest(platform::SequentialFile& file, FileSum& sum) {
+    for (std::size_t got; (got = file.ReadAt(buffer_, sum.length)) > 0;) {
+        sum.crc = crc_.Append(sum.crc, std::span(buffer_).first(got));
+        sum.length += static_cast<std::int64_t>(got);
+    }
 }
 
 }  // namespace cli

@@ -1,9 +1,10 @@
 #pragma once
 // The checksum of everything a file yields, read to its end in large
-// pieces. A large regular file is read as two halves on two threads whose
-// checksums are combined, which keeps both cores copying from the page
-// cache; the rest (pipes, devices, small files) is read in one pass.
-// Memory stays a few MiB whatever the file's size.
+// pieces. A large regular file opened by name is read in pieces by the
+// calling thread and a helper thread at once, which keeps both cores
+// copying from the page cache; anything else (standard input, pipes,
+// devices, small files) is read once, in order, from where it stands, on
+// the calling thread. Memory stays a few MiB whatever the file's size.
 
 #include <cstdint>
 #include <vector>
@@ -24,7 +25,8 @@ public:
 
 private:
     FileSum SumInOnePass(platform::SequentialFile& file);
-    FileSum SumInHalves(platform::SequentialFile& file, std::int64_t size);
+    FileSum SumInPieces(platform::SequentialFile& file, std::int64_t size);
+    void SumTheRest(platform::SequentialFile& file, FileSum& sum);
 
     cCRC32 crc_;
     std::vector<std::uint8_t> buffer_;

@@ -3,7 +3,10 @@
 // on the calling thread in number order, so that many small files are read
 // and summed on every core while the output keeps the order of the
 // command line. Workers run at most a window of jobs ahead of the output,
-// which bounds the results held.
+// which bounds the results held. Jobs marked to run in order (those that
+// read what only one reader may read, once: standard input, a pipe) run on
+// the calling thread when the output reaches them. Workers are a speed-up
+// only: when none can start, the calling thread runs every job itself.
 
 #include <algorithm>
 #include <condition_variable>
@@ -13,7 +16,10 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "platform/ThreadStart.h"
 
 namespace cli {
 
@@ -22,11 +28,14 @@ class OrderedWork {
 public:
     using Job = std::function<Result(Worker& worker, std::size_t index)>;
     using Emit = std::function<void(std::size_t index, Result& result)>;
+    using InOrder = std::function<bool(std::size_t index)>;
 
-    // Runs `job` for 0 .. count-1 and `emit` for each result in order.
+    // Runs `job` for 0 .. count-1 and `emit` for each result in order; the
+    // jobs `inOrder` marks run on the calling thread, one after another.
     // Each thread has a Worker of its own (its buffers, its calculator).
-    static void Run(std::size_t count, const Job& job, const Emit& emit) {
-        OrderedWork work(count, job);
+    static void Run(std::size_t count, const Job& job, const Emit& emit,
+                    const InOrder& inOrder = {}) {
+        OrderedWork work(count, job, inOrder);
         work.Drive(emit);
     }
 
@@ -34,8 +43,12 @@ private:
     static constexpr std::size_t kWindow = 128;
     static constexpr std::size_t kTake = 8;
 
-    OrderedWork(std::size_t count, const Job& job)
-        : job_(job), results_(std::min(count, kWindow)), count_(count), threads_(Threads(count)) {}
+    OrderedWork(std::size_t count, const Job& job, const InOrder& inOrder)
+        : job_(job),
+          inOrder_(inOrder),
+          results_(std::min(count, kWindow)),
+          count_(count),
+          threads_(Threads(count)) {}
 
     static unsigned Threads(std::size_t count) {
         const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -45,30 +58,33 @@ private:
     void Drive(const Emit& emit) {
         std::vector<std::thread> threads;
         for (unsigned i = 0; i < threads_; ++i) {
-            threads.emplace_back([this] { Work(); });
+            std::thread thread = platform::TryStartThread([this] { Work(); });
+            if (!thread.joinable()) {
+                break;  // the system has no more threads to give: fewer workers
+            }
+            threads.push_back(std::move(thread));
         }
+        {
+            const std::lock_guard lock(mutex_);
+            threads_ = static_cast<unsigned>(threads.size());
+        }
+        std::optional<Worker> own;  // the calling thread's, made when it runs a job
         std::exception_ptr failure;
         for (std::size_t index = 0; index < count_ && !failure; ++index) {
             std::optional<Result> result;
-            bool wakeWorkers = false;
-            {
-                std::unique_lock lock(mutex_);
-                ready_.wait(lock, [&] {
-                    return results_[index % kWindow].has_value() || workerFailure_ != nullptr;
-                });
-                if (workerFailure_) {
-                    failure = workerFailure_;
-                    break;
-                }
-                result.swap(results_[index % kWindow]);
-                ++emitted_;
-                wakeWorkers = workersWaiting_ > 0;  // usually none: no call then
-            }
-            if (wakeWorkers) {
-                room_.notify_all();
-            }
             try {
-                emit(index, *result);
+                if (threads.empty() || RunsInOrder(index)) {
+                    if (!own) {
+                        own.emplace();
+                    }
+                    result.emplace(job_(*own, index));
+                    NextEmitted();
+                } else {
+                    result = TakeResult(index, failure);
+                }
+                if (result) {
+                    emit(index, *result);
+                }
             } catch (...) {
                 failure = std::current_exception();  // passed on once the workers have stopped
             }
@@ -86,12 +102,46 @@ private:
         }
     }
 
+    bool RunsInOrder(std::size_t index) const { return inOrder_ && inOrder_(index); }
+
+    // Waits for a worker's result of job `index`; empty, with `failure`
+    // set, when a worker failed.
+    std::optional<Result> TakeResult(std::size_t index, std::exception_ptr& failure) {
+        std::optional<Result> result;
+        {
+            std::unique_lock lock(mutex_);
+            ready_.wait(lock, [&] {
+                return results_[index % kWindow].has_value() || workerFailure_ != nullptr;
+            });
+            if (workerFailure_) {
+                failure = workerFailure_;
+                return std::nullopt;
+            }
+            result.swap(results_[index % kWindow]);
+        }
+        NextEmitted();
+        return result;
+    }
+
+    // One more result is out: room in the window for the workers.
+    void NextEmitted() {
+        bool wakeWorkers = false;
+        {
+            const std::lock_guard lock(mutex_);
+            ++emitted_;
+            wakeWorkers = workersWaiting_ > 0;  // usually none: no call then
+        }
+        if (wakeWorkers) {
+            room_.notify_all();
+        }
+    }
+
     // Jobs are taken a few at a time and their results handed over
     // together: a lock and a wake-up per file would cost more than a small
     // file's reading.
     void Work() {
         Worker worker;
-        std::vector<Result> done;
+        std::vector<std::pair<std::size_t, Result>> done;
         for (;;) {
             std::size_t first = 0;
             std::size_t last = 0;
@@ -114,11 +164,13 @@ private:
             try {
                 done.clear();
                 for (std::size_t index = first; index < last; ++index) {
-                    done.push_back(job_(worker, index));
+                    if (!RunsInOrder(index)) {  // else the calling thread's
+                        done.emplace_back(index, job_(worker, index));
+                    }
                 }
                 const std::lock_guard lock(mutex_);
-                for (std::size_t index = first; index < last; ++index) {
-                    results_[index % kWindow] = std::move(done[index - first]);
+                for (auto& [index, result] : done) {
+                    results_[index % kWindow] = std::move(result);
                 }
                 awaited = first <= emitted_ && emitted_ < last;
             } catch (...) {  // handed to the calling thread, which stops the work
@@ -137,9 +189,10 @@ private:
     }
 
     const Job& job_;
+    const InOrder& inOrder_;
     std::vector<std::optional<Result>> results_;  // a ring of kWindow slots
     const std::size_t count_;
-    const unsigned threads_;
+    unsigned threads_;         // the workers that started
     std::size_t next_ = 0;     // the next job to start
     std::size_t emitted_ = 0;  // results handed out so far
     int workersWaiting_ = 0;   // workers waiting for room in the window

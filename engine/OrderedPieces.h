@@ -26,6 +26,11 @@
 
 #include "engine/PieceSource.h"
 
+// The size of piece that suits reading a file from the system's cache: a
+// call per 8 KiB costs more than the checksum does, and a piece still fits
+// in a core's own cache while it is summed.
+inline constexpr std::size_t kPieceBytes = 256 * 1024;
+
 class OrderedPieces {
 public:
     // Pieces of `pieceBytes` of the first `length` bytes of `source`. With

@@ -17,10 +17,10 @@ namespace errors = platform::errors;
 
 namespace {
 
-constexpr std::int64_t kPieceBytes = 256 * 1024;
 // Pieces, and the helper that reads them ahead, pay for files of a few
 // pieces; smaller ones are read as the caller asks, straight into its block.
-constexpr std::int64_t kPiecesFrom = 4 * kPieceBytes;
+constexpr auto kPiece = static_cast<std::int64_t>(kPieceBytes);
+constexpr std::int64_t kPiecesFrom = 4 * kPiece;
 
 // The file open under a number, read through a handle of each side's own.
 class OpenFileSource final : public PieceSource {
@@ -172,8 +172,8 @@ std::span<const std::uint8_t> cBinaryFileStream::TakeBlock(std::span<std::uint8_
         }
         return scratch;
     }
-    std::int64_t index = position / kPieceBytes;
-    auto offset = static_cast<std::size_t>(position % kPieceBytes);
+    std::int64_t index = position / kPiece;
+    auto offset = static_cast<std::size_t>(position % kPiece);
     std::span<const std::uint8_t> piece = PieceAt(index);
     if (offset <= piece.size() && scratch.size() <= piece.size() - offset) {
         return piece.subspan(offset, scratch.size());
@@ -190,7 +190,7 @@ std::span<const std::uint8_t> cBinaryFileStream::TakeBlock(std::span<std::uint8_
         if (gathered == scratch.size()) {
             return scratch;
         }
-        if (std::ssize(piece) < kPieceBytes) {
+        if (std::ssize(piece) < kPiece) {
             platform::RaiseRuntimeError(errors::InputPastEndOfFile);
         }
         piece = PieceAt(++index);
@@ -210,7 +210,7 @@ std::span<const std::uint8_t> cBinaryFileStream::PieceAt(std::int64_t index) {
     }
     std::span<const std::uint8_t> piece = Pieces().Take(index);
     if (platform::kOpenFilesMayShrink) {
-        const std::int64_t stillThere = platform::LengthOfFile(fileNumber) - index * kPieceBytes;
+        const std::int64_t stillThere = platform::LengthOfFile(fileNumber) - index * kPiece;
         piece = piece.first(
             static_cast<std::size_t>(std::clamp<std::int64_t>(stillThere, 0, std::ssize(piece))));
     }

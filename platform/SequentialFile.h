@@ -43,6 +43,11 @@ public:
     // (a pipe, a device); a hint only, the end is where Read says.
     std::int64_t SizeHint() const { return sizeHint_; }
 
+    // True for a regular file this object opened by name: one that may be
+    // read by position. Standard input is read from where it stands, never
+    // by position, so that it is read once and left at its end.
+    bool ReadableInPieces() const { return owned_ && sizeHint_ >= 0; }
+
     // For readers that read a regular file in pieces, maybe on several
     // threads: the bytes at `offset`; 0 past the end. A reader uses ReadAt
     // or Read, not both (on Windows ReadAt moves the read point).

@@ -71,13 +71,32 @@ TEST_F(CommandLine, SumsOfFilesAndStandardInput) {
               "CBF43926  -\nCBF43926  digits.txt\n");
 }
 
-// A large file is read in two halves whose sums are combined.
+// A large file is read in pieces on two threads.
 TEST_F(CommandLine, ALargeFileSumsAsRhashSumsIt) {
     ASSERT_EQ(Shell("head -c 41943045 /dev/urandom > large.bin").status, 0);
     const Outcome ours = Run("large.bin");
     const Outcome rhash = Shell("rhash --crc32 --simple large.bin | tr a-f A-F");
     ASSERT_EQ(ours.status, 0) << ours.err;
     EXPECT_EQ(ours.out.substr(0, 8), rhash.out.substr(0, 8));
+}
+
+// Standard input is read once, from where it stands, and left at its end:
+// `-` named twice, or `-` and /dev/stdin, read it once, as sha256sum does;
+// a large regular file as standard input is read from its read point.
+TEST_F(CommandLine, StandardInputIsReadOnceFromWhereItStands) {
+    const std::string program = Quote(CRC32CHECK_PATH);
+    EXPECT_EQ(Shell("cat digits.txt | " + program + " - -").out, "CBF43926  -\n00000000  -\n");
+    EXPECT_EQ(Shell("cat digits.txt | " + program + " - /dev/stdin").out,
+              "CBF43926  -\n00000000  /dev/stdin\n");
+
+    ASSERT_EQ(Shell("head -c 9437187 /dev/urandom > large.bin").status, 0);
+    const std::string tail = Shell("tail -c +1001 large.bin | " + program).out;
+    ASSERT_EQ(tail.size(), 12u);
+    EXPECT_EQ(
+        Shell("(dd bs=1000 count=1 of=/dev/null status=none; " + program + ") < large.bin").out,
+        tail);
+    const Outcome thenCat = Shell("{ " + program + "; wc -c; } < large.bin");
+    EXPECT_EQ(thenCat.out, Run("large.bin").out.substr(0, 8) + "  -\n0\n");
 }
 
 TEST_F(CommandLine, AMissingFileIsReportedAndTheRestGoesOn) {

@@ -1,18 +1,22 @@
 // A file read as it is when its bytes are reached: one cut or grown after
-// it was opened sums as it now is, in one pass and in two halves alike.
-// The second reader of a file reads the file that was opened, on its own.
+// it was opened sums as it now is, in one pass and in pieces alike. The
+// second reader of a file reads the file that was opened, on its own.
+// Threads that cannot start change no result.
 
 #include "cli/FileSum.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <thread>
 
+#include "cli/Program.h"
 #include "engine/cCRC32.h"
 #include "platform/Utf8Path.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ThreadStarters.h"
 
 namespace {
 
@@ -23,15 +27,15 @@ TEST(FileSum, AFileCutOrGrownAfterItWasOpenedSumsAsItNowIs) {
     constexpr std::size_t kMiB = std::size_t{1} << 20;
     const struct {
         const char* what;
-        std::size_t size;     // at open; 40 MiB is read in two halves
+        std::size_t size;     // at open; 40 MiB is read in pieces on two threads
         std::size_t nowSize;  // when its bytes are reached
     } cases[] = {
         {"small, cut", 3 * kMiB + 5, kMiB + 3},
         {"small, grown", 3 * kMiB + 5, 3 * kMiB + 4'100},
-        {"halves, second cut", 40 * kMiB, 30 * kMiB + 7},
-        {"halves, first cut", 40 * kMiB, 10 * kMiB + 7},
-        {"halves, emptied", 40 * kMiB, 0},
-        {"halves, grown", 40 * kMiB, 40 * kMiB + 4'100},
+        {"pieces, second cut", 40 * kMiB, 30 * kMiB + 7},
+        {"pieces, first cut", 40 * kMiB, 10 * kMiB + 7},
+        {"pieces, emptied", 40 * kMiB, 0},
+        {"pieces, grown", 40 * kMiB, 40 * kMiB + 4'100},
     };
     const Bytes data = RandomBytes(40 * kMiB + 4'100, 61);
     const testing_support::TempDir dir;
@@ -84,6 +88,38 @@ TEST(FileSum, AnotherReaderReadsTheOpenedFileOnItsOwn) {
     Bytes tail(10);
     ASSERT_EQ(second.ReadAt(tail, static_cast<std::int64_t>(kSize) - 10), 10u);
     EXPECT_TRUE(std::equal(tail.begin(), tail.end(), data.end() - 10));
+}
+
+std::string ReadBack(std::FILE* file) {
+    std::rewind(file);
+    std::string text;
+    for (int c; (c = std::fgetc(file)) != EOF;) {
+        text += static_cast<char>(c);
+    }
+    return text;
+}
+
+// With no thread to be had, the program sums every file, large and small,
+// in order, alone, and says so with the usual output and status.
+TEST(FileSum, WithoutThreadsEveryFileIsSummedInOrder) {
+    const testing_support::TempDir dir;
+    const Bytes large = RandomBytes((std::size_t{9} << 20) + 3, 63);
+    const std::string largePath = dir.Write("large.bin", large);
+    const std::string smallPath = dir.Write("small.txt", testing_support::BytesOf("123456789"));
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%08X",
+                  static_cast<std::uint32_t>(cCRC32().GetByteArrayCrc32(large)));
+    const testing_support::ThreadsCannotStart noThreads;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_TRUE(out && err);
+    const int status = cli::Run({smallPath, largePath, smallPath}, out, err);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadBack(out), "CBF43926  " + smallPath + "\n" + expected + "  " + largePath +
+                                 "\nCBF43926  " + smallPath + "\n");
+    EXPECT_EQ(ReadBack(err), "");
+    std::fclose(out);
+    std::fclose(err);
 }
 
 }  // namespace

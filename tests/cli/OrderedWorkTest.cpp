@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <thread>
+#include <vector>
+
+#include "tests/support/ThreadStarters.h"
 
 namespace {
 
@@ -17,24 +21,39 @@ struct Worker {
 
 using Work = cli::OrderedWork<Worker, std::size_t>;
 
-// Jobs of uneven length finish out of order; the results come in order.
+// Jobs of uneven length finish out of order; the results come in order,
+// whether the workers start or not. Jobs marked to run in order run on the
+// calling thread; with no worker, every job does.
 TEST(OrderedWork, ResultsComeInTheOrderOfTheJobs) {
-    for (const std::size_t count : {0u, 1u, 2u, 7u, 1000u}) {
-        std::vector<std::size_t> emitted;
-        Work::Run(
-            count,
-            [](Worker& worker, std::size_t index) {
-                ++worker.jobs;
-                std::this_thread::sleep_for(std::chrono::microseconds(index * 7919 % 300));
-                return index * 3;
-            },
-            [&](std::size_t index, std::size_t& result) {
-                EXPECT_EQ(result, index * 3);
-                emitted.push_back(index);
-            });
-        ASSERT_EQ(emitted.size(), count);
-        for (std::size_t i = 0; i < count; ++i) {
-            EXPECT_EQ(emitted[i], i);
+    const auto caller = std::this_thread::get_id();
+    for (const bool workersStart : {true, false}) {
+        std::optional<testing_support::ThreadsCannotStart> noThreads;
+        if (!workersStart) {
+            noThreads.emplace();
+        }
+        for (const std::size_t count : {0u, 1u, 2u, 7u, 1000u}) {
+            std::vector<std::size_t> emitted;
+            std::vector<std::thread::id> ranOn(count);
+            Work::Run(
+                count,
+                [&](Worker& worker, std::size_t index) {
+                    ++worker.jobs;
+                    ranOn[index] = std::this_thread::get_id();
+                    std::this_thread::sleep_for(std::chrono::microseconds(index * 7919 % 300));
+                    return index * 3;
+                },
+                [&](std::size_t index, std::size_t& result) {
+                    EXPECT_EQ(result, index * 3);
+                    emitted.push_back(index);
+                },
+                [](std::size_t index) { return index % 3 == 1; });
+            ASSERT_EQ(emitted.size(), count);
+            for (std::size_t i = 0; i < count; ++i) {
+                EXPECT_EQ(emitted[i], i);
+                if (i % 3 == 1 || !workersStart) {
+                    EXPECT_EQ(ranOn[i], caller) << i;
+                }
+            }
         }
     }
 }
