@@ -44,6 +44,24 @@ void EndWaits(HANDLE worker, WorkControl& work) {
     work.Interrupt();
 }
 
+// Stops the work and waits for the worker to end, cancelling again at each
+// wake: a cancel finds nothing to end when it comes before the worker's
+// read begins, so one cancel may not be enough. The worker uses the
+// caller's frame, so nothing ends this wait but the worker's end.
+void StopAndWait(HANDLE worker, WorkControl& work) {
+    work.RequestStop();
+    for (;;) {
+        EndWaits(worker, work);
+        const DWORD waited = WaitForSingleObject(worker, kWakeMs);
+        if (waited == WAIT_OBJECT_0) {
+            return;
+        }
+        if (waited == WAIT_FAILED) {
+            Sleep(kWakeMs);  // the handle cannot be watched: look again later
+        }
+    }
+}
+
 bool IsKeyboardInput(UINT message) {
     return message >= WM_KEYFIRST && message <= WM_KEYLAST;
 }
@@ -97,10 +115,8 @@ void Form::WaitPumping(HANDLE worker, WorkControl& work) {
         if (woke == WAIT_OBJECT_0) {
             break;
         }
-        if (woke == WAIT_FAILED) {  // cannot watch the queue: stop and wait plainly
-            work.RequestStop();
-            EndWaits(worker, work);
-            WaitForSingleObject(worker, INFINITE);
+        if (woke == WAIT_FAILED) {  // cannot watch the queue: stop and wait without it
+            StopAndWait(worker, work);
             break;
         }
         MSG message{};
