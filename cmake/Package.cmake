@@ -13,11 +13,12 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(package_targets platform engine timing)
-install(FILES engine/cCRC32.h engine/cBinaryFileStream.h
+install(FILES engine/cCRC32.h engine/cBinaryFileStream.h engine/PieceSource.h
         DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/engine" COMPONENT development)
 install(FILES timing/cHiResTimer.h
         DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/timing" COMPONENT development)
-install(FILES platform/Currency.h
+# The error type every class raises, so that callers catch it by number.
+install(FILES platform/Currency.h platform/RuntimeError.h
         DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/platform" COMPONENT development)
 if(WIN32)
   list(APPEND package_targets dialogs_text dialogs)

@@ -1,5 +1,6 @@
 // Sums "123456789" in memory and the file named on the command line, and
-// times the two; on Windows it also asks the dialog wrapper for a file title.
+// times the two; catches the engine's error for a missing file by its
+// number; on Windows it also asks the dialog wrapper for a file title.
 //   consumer FILE   prints "CBF43926 <CRC of FILE>"
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 
 #include "engine/cBinaryFileStream.h"
 #include "engine/cCRC32.h"
+#include "platform/RuntimeError.h"
 #include "timing/cHiResTimer.h"
 #ifdef _WIN32
 #include "dialogs/cCommonDialog.h"
@@ -26,6 +28,17 @@ int main(int argc, char** argv) {
     stream.file(argv[1]);
     const auto ofFile = static_cast<std::uint32_t>(crc.GetFileCrc32(stream));
     timer.StopTimer();
+    try {
+        cBinaryFileStream missing;
+        missing.file("no such file.txt");
+        std::fprintf(stderr, "a missing file opened\n");
+        return 1;
+    } catch (const platform::RuntimeError& error) {
+        if (error.Number() != 53) {
+            std::fprintf(stderr, "a missing file raised %d\n", static_cast<int>(error.Number()));
+            return 1;
+        }
+    }
 #ifdef _WIN32
     cCommonDialog dialog;
     const std::string title = dialog.VBGetFileTitle("C:\\folder\\name.txt");
