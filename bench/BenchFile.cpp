@@ -9,7 +9,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/Utf8Path.h"
 #include "tests/support/TempDir.h"
@@ -67,13 +73,71 @@ const BenchFile& TheFile() {
     return file;
 }
 
+namespace {
+
+// Threads that keep cores busy with work of their own for the whole run,
+// as a machine that also compiles or encodes does: every contender and its
+// baseline then compete with them alike.
+class BusyCores {
+public:
+    explicit BusyCores(int count) {
+        for (int i = 0; i < count; ++i) {
+            threads_.emplace_back([this] {
+                std::uint64_t x = 1;
+                while (!stop_.load(std::memory_order_relaxed)) {
+                    x = x * 6364136223846793005u + 1442695040888963407u;
+                }
+                benchmark::DoNotOptimize(x);
+            });
+        }
+    }
+    ~BusyCores() {
+        stop_.store(true);
+        for (std::thread& thread : threads_) {
+            thread.join();
+        }
+    }
+    BusyCores(const BusyCores&) = delete;
+    BusyCores& operator=(const BusyCores&) = delete;
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
+// Takes "--busy N" or "--busy=N" out of the arguments; answers N, 0 without.
+int TakeBusyOption(int& argc, char** argv) {
+    int busy = 0;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--busy") == 0 && i + 1 < argc) {
+            busy = std::atoi(argv[++i]);
+        } else if (std::strncmp(argv[i], "--busy=", 7) == 0) {
+            busy = std::atoi(argv[i] + 7);
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    return busy;
+}
+
+}  // namespace
+
 int RunBenchmarks(int argc, char** argv) {
+    const int busy = TakeBusyOption(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
     TheFile();
-    benchmark::RunSpecifiedBenchmarks();
+    {
+        const BusyCores spinners(busy);
+        if (busy > 0) {
+            benchmark::AddCustomContext("busy", std::to_string(busy) + " spinning threads");
+        }
+        benchmark::RunSpecifiedBenchmarks();
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -44,7 +44,9 @@ inline double Seconds(std::chrono::steady_clock::duration interval) {
 const BenchFile& TheFile();
 
 // A benchmark program's main: the file written and cached before anything
-// is timed, then the benchmarks the command line selects.
+// is timed, then the benchmarks the command line selects. "--busy N" keeps
+// N threads spinning beside them for the whole run, for figures on a busy
+// machine.
 int RunBenchmarks(int argc, char** argv);
 
 }  // namespace bench_support

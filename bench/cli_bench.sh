@@ -5,17 +5,30 @@
 # state; each line gives the median of the rounds. Prints figures and
 # judges nothing.
 # The baseline is the build's bench/read_loop: a bare loop of 8 KiB read()
-# calls (dd with bs=8k also writes each block, and takes longer).
-#   bench/cli_bench.sh [CRC32CHECK] [ROUNDS]
+# calls (dd with bs=8k also writes each block, and takes longer). With
+# --busy N, N processes spin beside every contender and the baseline for the
+# whole run, as on a machine that also compiles or encodes.
+#   bench/cli_bench.sh [--busy N] [CRC32CHECK] [ROUNDS]
 set -eu
+busy=0
+if [ "${1:-}" = --busy ]; then
+  busy=$2
+  shift 2
+fi
 program=${1:-build/host/cli/crc32check}
 rounds=${2:-7}
 program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
 read_loop=$(dirname "$program")/../bench/read_loop
 [ -x "$read_loop" ] || { echo "cli_bench: $read_loop is missing: build the host preset" >&2; exit 1; }
 work=$(mktemp -d /tmp/crc32check-bench.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+spinners=""
+trap '[ -z "$spinners" ] || kill $spinners; rm -rf "$work"' EXIT
 cd "$work"
+for _ in $(seq "$busy"); do
+  sh -c 'while :; do :; done' &
+  spinners="$spinners $!"
+done
+[ "$busy" -eq 0 ] || echo "== $busy spinning processes beside every run"
 
 # Wall-clock seconds of one run of "$@", output discarded.
 seconds() {

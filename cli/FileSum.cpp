@@ -57,16 +57,23 @@ FileSum FileSummer::SumInOnePass(platform::SequentialFile& file) {
 // cut: the pieces after it, read ahead, are dropped, and reading goes on
 // from the cut as one reader would, so that a file cut (and maybe grown
 // again) while it is read sums as the bytes met in order.
+//
+// Whoever reads a piece sums it too; the pieces' sums are combined here.
 FileSum FileSummer::SumInPieces(platform::SequentialFile& file, std::int64_t size) {
     OpenedFileSource source(file);
+    const cCRC32::LengthShift afterAFullPiece(kPieceBytes);
     FileSum sum;
     {
-        OrderedPieces pieces(source, size, kPieceBytes, true);
+        OrderedPieces pieces(
+            source, size, kPieceBytes, true,
+            [this](std::span<const std::uint8_t> bytes) { return crc_.Append(0, bytes); });
         for (std::int64_t index = 0; sum.length < size; ++index) {
-            const std::span<const std::uint8_t> piece = pieces.Take(index);
-            sum.crc = crc_.Append(sum.crc, piece);
-            sum.length += std::ssize(piece);
-            if (piece.size() < kPieceBytes) {
+            const OrderedPieces::Piece piece = pieces.Take(index);
+            sum.crc = piece.bytes.size() == kPieceBytes
+                          ? afterAFullPiece.Combine(sum.crc, piece.digest)
+                          : cCRC32::Combine(sum.crc, piece.digest, piece.bytes.size());
+            sum.length += std::ssize(piece.bytes);
+            if (piece.bytes.size() < kPieceBytes) {
                 break;  // the file's end, as it was opened or since cut
             }
         }

@@ -39,12 +39,13 @@ void PauseBriefly() {
 }  // namespace
 
 OrderedPieces::OrderedPieces(PieceSource& source, std::int64_t length, std::size_t pieceBytes,
-                             bool withHelper)
+                             bool withHelper, Digest digest)
     : source_(source),
       length_(length),
       pieceBytes_(pieceBytes),
       pieceCount_((length + static_cast<std::int64_t>(pieceBytes) - 1) /
-                  static_cast<std::int64_t>(pieceBytes)) {
+                  static_cast<std::int64_t>(pieceBytes)),
+      digest_(std::move(digest)) {
     if (withHelper && pieceCount_ > 1) {
         helperDone_ = false;
         helper_ = platform::TryStartThread([this] { Help(); });
@@ -58,7 +59,7 @@ OrderedPieces::~OrderedPieces() {
     StopHelper();
 }
 
-std::span<const std::uint8_t> OrderedPieces::Take(std::int64_t index) {
+OrderedPieces::Piece OrderedPieces::Take(std::int64_t index) {
     Lock hold(lock_);
     if (held_ != nullptr) {  // the caller is done with it: a slot for the helper
         Release(*std::exchange(held_, nullptr));
@@ -80,7 +81,7 @@ std::span<const std::uint8_t> OrderedPieces::Take(std::int64_t index) {
                 std::rethrow_exception(failure);
             }
             held_ = slot;
-            return std::span(slot->bytes).first(slot->count);
+            return {std::span(slot->bytes).first(slot->count), slot->digest};
         }
         // The helper is reading it: read the next piece meanwhile, or wait.
         if (Slot* spare = FreeSlot(); spare != nullptr && nextClaim_ < pieceCount_) {
@@ -138,11 +139,13 @@ bool OrderedPieces::ReadIntoSlot(Slot& slot, ReadingSide side, Lock& hold) {
     hold.unlock();
     const std::size_t wanted = Wanted(index);
     std::size_t count = 0;
+    std::uint32_t digest = 0;
     std::exception_ptr failure;
     try {
         slot.bytes.resize(std::min<std::int64_t>(length_, static_cast<std::int64_t>(pieceBytes_)));
         count = source_.ReadAt(side, std::span(slot.bytes).first(wanted),
                                index * static_cast<std::int64_t>(pieceBytes_));
+        digest = DigestOf(std::span(slot.bytes).first(count));
     } catch (...) {
         failure = std::current_exception();  // the caller's, when it takes this piece
     }
@@ -152,6 +155,7 @@ bool OrderedPieces::ReadIntoSlot(Slot& slot, ReadingSide side, Lock& hold) {
     } else {
         slot.state = State::Ready;
         slot.count = count;
+        slot.digest = digest;
         slot.failure = failure;
     }
     Changed();
@@ -160,7 +164,7 @@ bool OrderedPieces::ReadIntoSlot(Slot& slot, ReadingSide side, Lock& hold) {
 
 // Reads piece `index` on the caller's thread into its own buffer. What it
 // raises leaves nothing behind: taking the piece again reads it again.
-std::span<const std::uint8_t> OrderedPieces::ReadHere(std::int64_t index, Lock& hold) {
+OrderedPieces::Piece OrderedPieces::ReadHere(std::int64_t index, Lock& hold) {
     nextClaim_ = std::max(nextClaim_, index + 1);
     Changed();
     hold.unlock();
@@ -170,7 +174,12 @@ std::span<const std::uint8_t> OrderedPieces::ReadHere(std::int64_t index, Lock& 
     const std::size_t count = source_.ReadAt(ReadingSide::Caller, std::span(own_).first(wanted),
                                              index * static_cast<std::int64_t>(pieceBytes_));
     ownRead_ = Clock::now() - start;
-    return std::span(own_).first(count);
+    const std::span<const std::uint8_t> bytes = std::span(own_).first(count);
+    return {bytes, DigestOf(bytes)};
+}
+
+std::uint32_t OrderedPieces::DigestOf(std::span<const std::uint8_t> bytes) const {
+    return digest_ ? digest_(bytes) : 0;
 }
 
 // Waits for the helper to finish `slot`, spinning briefly first; answers

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <thread>
@@ -33,23 +34,33 @@ inline constexpr std::size_t kPieceBytes = 256 * 1024;
 
 class OrderedPieces {
 public:
+    // What the side that read a piece works out from its bytes at once (a
+    // checksum), so that both sides share that work too. Called on either
+    // thread.
+    using Digest = std::function<std::uint32_t(std::span<const std::uint8_t> bytes)>;
+
+    struct Piece {
+        std::span<const std::uint8_t> bytes;
+        std::uint32_t digest = 0;  // of `bytes`, 0 without a Digest
+    };
+
     // Pieces of `pieceBytes` of the first `length` bytes of `source`. With
     // `withHelper`, a helper thread starts reading ahead, if one can start.
-    OrderedPieces(PieceSource& source, std::int64_t length, std::size_t pieceBytes,
-                  bool withHelper);
+    OrderedPieces(PieceSource& source, std::int64_t length, std::size_t pieceBytes, bool withHelper,
+                  Digest digest = {});
     // Stops the helper, ending a read it is blocked in where the system can,
     // and waits for it.
     ~OrderedPieces();
     OrderedPieces(const OrderedPieces&) = delete;
     OrderedPieces& operator=(const OrderedPieces&) = delete;
 
-    // The bytes of piece `index` (0 .. pieces - 1): a full piece, or fewer
-    // where the file ended early. Raises what reading that piece met. Any
+    // Piece `index` (0 .. pieces - 1): a full piece, or fewer bytes where
+    // the file ended early. Raises what reading that piece met. Any
     // piece may be taken again, also after it raised: it is then read again,
     // so that a passing fault is recovered and a lasting one raises again.
     // Valid until the next Take. Pieces are read ahead for a caller that
     // takes them in order. Called from one thread.
-    std::span<const std::uint8_t> Take(std::int64_t index);
+    Piece Take(std::int64_t index);
 
     // From any thread: a Take waiting for the helper, and every Take after,
     // raises the error of a cancelled read; the read the helper is blocked
@@ -65,6 +76,7 @@ private:
         std::int64_t index = -1;
         bool abandoned = false;  // the caller read this piece itself meanwhile
         std::size_t count = 0;
+        std::uint32_t digest = 0;
         std::exception_ptr failure;
         std::vector<std::uint8_t> bytes;
     };
@@ -74,7 +86,8 @@ private:
     Slot* SlotOf(std::int64_t index);
     Slot* FreeSlot();
     bool ReadIntoSlot(Slot& slot, ReadingSide side, Lock& hold);
-    std::span<const std::uint8_t> ReadHere(std::int64_t index, Lock& hold);
+    Piece ReadHere(std::int64_t index, Lock& hold);
+    std::uint32_t DigestOf(std::span<const std::uint8_t> bytes) const;
     bool WaitForHelper(const Slot& slot, Lock& hold);
     void Release(Slot& slot);
     void Changed();
@@ -85,6 +98,7 @@ private:
     const std::int64_t length_;
     const std::size_t pieceBytes_;
     const std::int64_t pieceCount_;
+    const Digest digest_;
 
     // Everything below the lock is guarded by it, but for the caller's own
     // piece, which only the caller touches.

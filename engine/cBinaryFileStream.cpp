@@ -208,7 +208,7 @@ std::span<const std::uint8_t> cBinaryFileStream::PieceAt(std::int64_t index) {
     if (interrupted_.load()) {
         platform::RaiseReadCancelled();
     }
-    std::span<const std::uint8_t> piece = Pieces().Take(index);
+    std::span<const std::uint8_t> piece = Pieces().Take(index).bytes;
     if (platform::kOpenFilesMayShrink) {
         const std::int64_t stillThere = platform::LengthOfFile(fileNumber) - index * kPiece;
         piece = piece.first(

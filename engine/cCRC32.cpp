@@ -48,12 +48,13 @@ Operator Square(const Operator& op) {
 
 }  // namespace
 
-// CRC(A B) = CRC(A) advanced over as many zero bytes as B holds, xor
-// CRC(B): the register's map over zeros is applied by repeated squaring.
-std::uint32_t cCRC32::Combine(std::uint32_t crcA, std::uint32_t crcB, std::uint64_t lengthB) {
-    if (lengthB == 0) {
-        return crcA;
-    }
+namespace {
+
+// Hands `use` the register's map over 2^k zero bytes for each bit k set in
+// `length`: together they advance the register over `length` zero bytes,
+// in any order, since they are powers of one map.
+template <typename Use>
+void ForEachPowerIn(std::uint64_t length, const Use& use) {
     Operator odd;  // one zero bit
     odd[0] = 0xEDB88320u;
     for (std::size_t n = 1; n < 32; ++n) {
@@ -61,20 +62,43 @@ std::uint32_t cCRC32::Combine(std::uint32_t crcA, std::uint32_t crcB, std::uint6
     }
     Operator even = Square(odd);  // two zero bits
     odd = Square(even);           // four
-    do {
+    while (length != 0) {
         even = Square(odd);  // each round doubles: first a byte of zeros
-        if (lengthB & 1u) {
-            crcA = Apply(even, crcA);
+        if (length & 1u) {
+            use(even);
         }
-        lengthB >>= 1;
-        if (lengthB == 0) {
+        length >>= 1;
+        if (length == 0) {
             break;
         }
         odd = Square(even);
-        if (lengthB & 1u) {
-            crcA = Apply(odd, crcA);
+        if (length & 1u) {
+            use(odd);
         }
-        lengthB >>= 1;
-    } while (lengthB != 0);
+        length >>= 1;
+    }
+}
+
+}  // namespace
+
+// CRC(A B) = CRC(A) advanced over as many zero bytes as B holds, xor
+// CRC(B): the register's map over zeros is applied by repeated squaring.
+std::uint32_t cCRC32::Combine(std::uint32_t crcA, std::uint32_t crcB, std::uint64_t lengthB) {
+    ForEachPowerIn(lengthB, [&](const Operator& op) { crcA = Apply(op, crcA); });
     return crcA ^ crcB;
+}
+
+cCRC32::LengthShift::LengthShift(std::uint64_t length) {
+    for (std::size_t n = 0; n < 32; ++n) {
+        shift[n] = 1u << n;  // no zeros yet: the identity
+    }
+    ForEachPowerIn(length, [&](const Operator& op) {
+        for (std::uint32_t& column : shift) {
+            column = Apply(op, column);
+        }
+    });
+}
+
+std::uint32_t cCRC32::LengthShift::Combine(std::uint32_t crcA, std::uint32_t crcB) const {
+    return Apply(shift, crcA) ^ crcB;
 }

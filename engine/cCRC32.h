@@ -84,6 +84,19 @@ public:
     // the length of B, without B's bytes: for pieces summed apart.
     static std::uint32_t Combine(std::uint32_t crcA, std::uint32_t crcB, std::uint64_t lengthB);
 
+    // Combine for many runs of one length B: the map over B zero bytes is
+    // built once, where Combine builds it anew at each call (which costs as
+    // much as summing a few KiB).
+    class LengthShift {
+    public:
+        explicit LengthShift(std::uint64_t lengthB);
+        // Combine(crcA, crcB, lengthB).
+        std::uint32_t Combine(std::uint32_t crcA, std::uint32_t crcB) const;
+
+    private:
+        std::array<std::uint32_t, 32> shift;  // the map, as 32 columns
+    };
+
     // Entry `index` (0 to 255) of the standard look-up table.
     std::uint32_t TableEntry(std::uint8_t index) const { return tables[0][index]; }
     // The name of the kernel this calculator uses.

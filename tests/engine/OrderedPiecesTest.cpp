@@ -276,7 +276,7 @@ TEST(OrderedPieces, AnyPieceTakenAgainIsReadAgain) {
     ScriptedSource source(data);
     OrderedPieces pieces(source, std::ssize(data), kPiece, true);
     for (const std::int64_t index : {0, 1, 2, 1, 3, 0, 9, 10, 4, 10}) {
-        const std::span<const std::uint8_t> piece = pieces.Take(index);
+        const std::span<const std::uint8_t> piece = pieces.Take(index).bytes;
         const std::size_t from = static_cast<std::size_t>(index) * kPiece;
         ASSERT_EQ(piece.size(), std::min(kPiece, data.size() - from)) << index;
         EXPECT_TRUE(std::equal(piece.begin(), piece.end(), data.begin() + from)) << index;

@@ -97,6 +97,7 @@ TEST(cCRC32, AppendedAndCombinedPiecesGiveTheWhole) {
         const auto crcA = static_cast<std::uint32_t>(crc.GetByteArrayCrc32(a));
         const auto crcB = static_cast<std::uint32_t>(crc.GetByteArrayCrc32(b));
         EXPECT_EQ(cCRC32::Combine(crcA, crcB, b.size()), whole) << cut;
+        EXPECT_EQ(cCRC32::LengthShift(b.size()).Combine(crcA, crcB), whole) << cut;
     }
     // Past 4 GiB of zeros, against the independent definition.
     const std::uint64_t zeros = (std::uint64_t{5} << 30) + 3;
