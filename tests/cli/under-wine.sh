@@ -1,6 +1,7 @@
 #!/bin/sh
-# crc32check.exe under Wine: the details of a version fixture, and a list
-# verified, with the exit statuses a script relies on.
+# crc32check.exe under Wine: sums of a file by name and as redirected
+# standard input, the details of a version fixture, and a list verified,
+# with the exit statuses a script relies on.
 #   under-wine.sh WINE-RUN CRC32CHECK.EXE FIXTURE
 set -u
 run=$1 program=$2 fixture=$3
@@ -13,11 +14,15 @@ fail() { echo "under-wine: $*" >&2; exit 1; }
 out=$("$run" "$program" digits.txt | tr -d '\r') || fail "sum: exit $?"
 [ "$out" = "CBF43926  digits.txt" ] || fail "sum: got '$out'"
 
-# A file large enough to be read in two halves on two threads.
+# A file large enough to be read in pieces on two threads.
 head -c 41943045 /dev/urandom > large.bin
 expected=$(rhash --crc32 --simple large.bin | cut -c1-8 | tr a-f A-F)
 out=$("$run" "$program" large.bin | tr -d '\r') || fail "large: exit $?"
 [ "$out" = "$expected  large.bin" ] || fail "large: got '$out', rhash says $expected"
+
+# The same file as redirected standard input: read once, in order.
+out=$("$run" "$program" < large.bin | tr -d '\r') || fail "standard input: exit $?"
+[ "$out" = "$expected  -" ] || fail "standard input: got '$out', rhash says $expected"
 
 out=$("$run" "$program" --details "$(winepath -w "$fixture" 2>/dev/null || echo "$fixture")" | tr -d '\r')
 printf '%s\n' "$out" | grep -qx 'Version  : 1.06.0008' || fail "details: got '$out'"
