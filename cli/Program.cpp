@@ -77,9 +77,15 @@ using SumWork = OrderedWork<FileSummer, SumOutcome>;
 // takes what the one before left, so `-` named twice reads standard input
 // once and the second finds it at its end, as with the *sum tools.
 bool ReadInOrder(const std::string& name) {
-    std::error_code ignored;  // a name that cannot be looked at is reported when opened
-    return name == kStandardInput ||
-           !std::filesystem::is_regular_file(platform::PathFromUtf8(name), ignored);
+    if (name == kStandardInput) {
+        return true;
+    }
+    try {
+        std::error_code ignored;  // a name that cannot be looked at is reported when opened
+        return !std::filesystem::is_regular_file(platform::PathFromUtf8(name), ignored);
+    } catch (const std::exception&) {
+        return true;  // a name the path type cannot hold (bad UTF-8 on Windows): opening tells
+    }
 }
 
 int PrintSums(Output& output, const std::vector<std::string>& names, bool sfv) {
