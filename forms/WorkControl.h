@@ -30,7 +30,7 @@ public:
     int Percent() const noexcept { return percent_.load(std::memory_order_relaxed); }
 
     // For a wait of the work's that cancelling its thread's read does not
-    // end (a stream's own reading thread): the window calls `interrupt`
+    // end (a stream's helper thread): the window calls `interrupt`
     // from its thread with each stop request until the work ends or the
     // work takes it back (empty). The work takes it back before whatever it
     // reaches goes away.

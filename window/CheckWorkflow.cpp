@@ -43,7 +43,7 @@ struct CheckResult {
 // stopping between blocks when asked.
 CheckResult ReadAndSum(const std::string& path, forms::WorkControl& control) {
     cBinaryFileStream stream;
-    // The stream may wait for its own reading thread, which a stop must end too.
+    // The stream may wait for its helper thread, which a stop must end too.
     const forms::InterruptScope interruptible(control, [&stream] { stream.Interrupt(); });
     stream.file(path);
     const std::int32_t checksum = cCRC32().GetFileCrc32(stream, [&](std::int64_t done) {

@@ -94,7 +94,7 @@ TEST(Form, ADesignThatFailsPartWayLeavesNoWindowBehind) {
 }
 
 // Work waiting on something only its own interrupt ends (a stream's
-// reading thread) still stops on Esc: the window calls the interrupt.
+// helper thread) still stops on Esc: the window calls the interrupt.
 TEST(Form, EscCallsTheInterruptOfWorkThatWaits) {
     static constexpr auto kGood = Design(kGoodControls);
     forms::Form form(kGood);
