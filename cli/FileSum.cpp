@@ -1,6 +1,6 @@
 #include "cli/FileSum.h"
 
-#include <optional>
+#include <memory>
 
 #include "engine/OrderedPieces.h"
 
@@ -8,39 +8,30 @@ namespace cli {
 namespace {
 
 constexpr std::size_t kReadBytes = std::size_t{1} << 20;
-// Below this a helper thread costs more than it saves.
-constexpr std::int64_t kPiecesFrom = std::int64_t{4} << 20;
 
 // The caller reads through the file it opened, the helper through a handle
 // of its own on the same file (Windows runs the reads of one synchronous
 // handle one after another).
-class OpenedFileSource final : public PieceSource {
-public:
-    explicit OpenedFileSource(platform::SequentialFile& file) : file_(file) {}
-
-    std::size_t ReadAt(ReadingSide side, std::span<std::uint8_t> buffer,
-                       std::int64_t offset) override {
-        if (side == ReadingSide::Caller) {
-            return file_.ReadAt(buffer, offset);
-        }
-        if (!helper_) {  // made on the helper's thread, the only one that uses it
-            helper_.emplace(file_.AnotherReader());
-        }
-        return helper_->ReadAt(buffer, offset);
-    }
-
-private:
-    platform::SequentialFile& file_;
-    std::optional<platform::SequentialFile> helper_;
-};
+TwoReaderSource SourceOf(platform::SequentialFile& file) {
+    return TwoReaderSource(
+        [&file](std::span<std::uint8_t> buffer, std::int64_t offset) {
+            return file.ReadAt(buffer, offset);
+        },
+        [&file]() -> TwoReaderSource::Reader {
+            auto reader = std::make_shared<platform::SequentialFile>(file.AnotherReader());
+            return [reader](std::span<std::uint8_t> buffer, std::int64_t offset) {
+                return reader->ReadAt(buffer, offset);
+            };
+        });
+}
 
 }  // namespace
 
 FileSum FileSummer::Sum(platform::SequentialFile& file) {
     buffer_.resize(kReadBytes);
     const std::int64_t size = file.SizeHint();
-    return file.ReadableInPieces() && size >= kPiecesFrom ? SumInPieces(file, size)
-                                                          : SumInOnePass(file);
+    return file.ReadableInPieces() && size >= kHelperPaysFrom ? SumInPieces(file, size)
+                                                              : SumInOnePass(file);
 }
 
 FileSum FileSummer::SumInOnePass(platform::SequentialFile& file) {
@@ -53,14 +44,16 @@ FileSum FileSummer::SumInOnePass(platform::SequentialFile& file) {
 }
 
 // The pieces of the size the file had when it was opened, in order, then
-// whatever it grew by since. A piece that comes short means the file was
-// cut: the pieces after it, read ahead, are dropped, and reading goes on
-// from the cut as one reader would, so that a file cut (and maybe grown
-// again) while it is read sums as the bytes met in order.
+// whatever it grew by since. A piece is summed as it was when it was read,
+// and pieces are read ahead, a few at most: a file rewritten while it is
+// read sums as its pieces were then, as with any reader that reads ahead.
+// A piece that comes short means the file was cut: the pieces after it are
+// dropped and reading goes on from the cut, so that a file cut (and maybe
+// grown again) while it is read never sums a gap.
 //
 // Whoever reads a piece sums it too; the pieces' sums are combined here.
 FileSum FileSummer::SumInPieces(platform::SequentialFile& file, std::int64_t size) {
-    OpenedFileSource source(file);
+    TwoReaderSource source = SourceOf(file);
     const cCRC32::LengthShift afterAFullPiece(kPieceBytes);
     FileSum sum;
     {

@@ -32,6 +32,8 @@ public:
 
     // Runs `job` for 0 .. count-1 and `emit` for each result in order; the
     // jobs `inOrder` marks run on the calling thread, one after another.
+    // `inOrder` is asked once a job, on a worker's thread, so that an answer
+    // that would change (a file that appears meanwhile) is given once.
     // Each thread has a Worker of its own (its buffers, its calculator).
     static void Run(std::size_t count, const Job& job, const Emit& emit,
                     const InOrder& inOrder = {}) {
@@ -47,6 +49,7 @@ private:
         : job_(job),
           inOrder_(inOrder),
           results_(std::min(count, kWindow)),
+          leftToCaller_(std::min(count, kWindow), false),
           count_(count),
           threads_(Threads(count)) {}
 
@@ -71,20 +74,22 @@ private:
         std::optional<Worker> own;  // the calling thread's, made when it runs a job
         std::exception_ptr failure;
         for (std::size_t index = 0; index < count_ && !failure; ++index) {
-            std::optional<Result> result;
             try {
-                if (threads.empty() || RunsInOrder(index)) {
+                std::optional<Result> result;
+                if (!threads.empty()) {
+                    result = AwaitJob(index, failure);
+                    if (failure) {
+                        break;
+                    }
+                }
+                if (!result) {  // no workers, or a job left to this thread
                     if (!own) {
                         own.emplace();
                     }
                     result.emplace(job_(*own, index));
-                    NextEmitted();
-                } else {
-                    result = TakeResult(index, failure);
                 }
-                if (result) {
-                    emit(index, *result);
-                }
+                NextEmitted();
+                emit(index, *result);
             } catch (...) {
                 failure = std::current_exception();  // passed on once the workers have stopped
             }
@@ -102,25 +107,21 @@ private:
         }
     }
 
-    bool RunsInOrder(std::size_t index) const { return inOrder_ && inOrder_(index); }
-
-    // Waits for a worker's result of job `index`; empty, with `failure`
-    // set, when a worker failed.
-    std::optional<Result> TakeResult(std::size_t index, std::exception_ptr& failure) {
-        std::optional<Result> result;
-        {
-            std::unique_lock lock(mutex_);
-            ready_.wait(lock, [&] {
-                return results_[index % kWindow].has_value() || workerFailure_ != nullptr;
-            });
-            if (workerFailure_) {
-                failure = workerFailure_;
-                return std::nullopt;
-            }
-            result.swap(results_[index % kWindow]);
+    // Waits until a worker has done job `index` or left it to the calling
+    // thread; answers its result, or none when the calling thread is to run
+    // it (or, with `failure` set, when a worker failed).
+    std::optional<Result> AwaitJob(std::size_t index, std::exception_ptr& failure) {
+        const std::size_t slot = index % kWindow;
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] {
+            return results_[slot].has_value() || leftToCaller_[slot] || workerFailure_ != nullptr;
+        });
+        if (workerFailure_) {
+            failure = workerFailure_;
+            return std::nullopt;
         }
-        NextEmitted();
-        return result;
+        leftToCaller_[slot] = false;
+        return std::exchange(results_[slot], std::nullopt);
     }
 
     // One more result is out: room in the window for the workers.
@@ -133,6 +134,18 @@ private:
         }
         if (wakeWorkers) {
             room_.notify_all();
+        }
+    }
+
+    void LeaveToCaller(std::size_t index) {
+        bool awaited = false;
+        {
+            const std::lock_guard lock(mutex_);
+            leftToCaller_[index % kWindow] = true;
+            awaited = index == emitted_;
+        }
+        if (awaited) {
+            ready_.notify_one();
         }
     }
 
@@ -162,17 +175,26 @@ private:
             }
             bool awaited = false;  // holds the result the calling thread waits for
             try {
+                // Whether a job runs in order is asked once, here, and the
+                // jobs that do are handed to the calling thread at once.
                 done.clear();
+                std::vector<std::size_t> mine;
                 for (std::size_t index = first; index < last; ++index) {
-                    if (!RunsInOrder(index)) {  // else the calling thread's
-                        done.emplace_back(index, job_(worker, index));
+                    if (inOrder_ && inOrder_(index)) {
+                        LeaveToCaller(index);
+                    } else {
+                        mine.push_back(index);
                     }
+                }
+                for (const std::size_t index : mine) {
+                    done.emplace_back(index, job_(worker, index));
                 }
                 const std::lock_guard lock(mutex_);
                 for (auto& [index, result] : done) {
                     results_[index % kWindow] = std::move(result);
                 }
-                awaited = first <= emitted_ && emitted_ < last;
+                awaited = std::any_of(done.begin(), done.end(),
+                                      [this](const auto& job) { return job.first == emitted_; });
             } catch (...) {  // handed to the calling thread, which stops the work
                 const std::lock_guard lock(mutex_);
                 workerFailure_ = std::current_exception();
@@ -191,6 +213,7 @@ private:
     const Job& job_;
     const InOrder& inOrder_;
     std::vector<std::optional<Result>> results_;  // a ring of kWindow slots
+    std::vector<char> leftToCaller_;              // the same ring: jobs that run in order
     const std::size_t count_;
     unsigned threads_;         // the workers that started
     std::size_t next_ = 0;     // the next job to start

@@ -76,16 +76,34 @@ using SumWork = OrderedWork<FileSummer, SumOutcome>;
 // /dev/stdin) is read on one thread, in command-line order: each read
 // takes what the one before left, so `-` named twice reads standard input
 // once and the second finds it at its end, as with the *sum tools.
-bool ReadInOrder(const std::string& name) {
-    if (name == kStandardInput) {
-        return true;
-    }
+enum class Kind { Missing, Regular, Other };
+
+Kind KindOf(const std::string& path) {
     try {
-        std::error_code ignored;  // a name that cannot be looked at is reported when opened
-        return !std::filesystem::is_regular_file(platform::PathFromUtf8(name), ignored);
+        std::error_code error;  // a name that cannot be looked at is reported when opened
+        const auto type = std::filesystem::status(platform::PathFromUtf8(path), error).type();
+        if (type == std::filesystem::file_type::not_found) {
+            return Kind::Missing;
+        }
+        return type == std::filesystem::file_type::regular ? Kind::Regular : Kind::Other;
     } catch (const std::exception&) {
-        return true;  // a name the path type cannot hold (bad UTF-8 on Windows): opening tells
+        return Kind::Other;  // a name the path type cannot hold (bad UTF-8 on Windows): opening
+                             // tells
     }
+}
+
+bool ReadInOrder(const std::string& name) {
+    return name == kStandardInput || KindOf(name) != Kind::Regular;
+}
+
+// A list's entry is read from the first of its places that is there.
+bool ReadInOrder(const std::vector<std::string>& places) {
+    for (const std::string& place : places) {
+        if (const Kind kind = KindOf(place); kind != Kind::Missing) {
+            return kind == Kind::Other;
+        }
+    }
+    return false;  // missing everywhere: nothing is read
 }
 
 int PrintSums(Output& output, const std::vector<std::string>& names, bool sfv) {
@@ -208,7 +226,7 @@ private:
             [&](std::size_t i, SumOutcome& outcome) {
                 status = std::max(status, Verdict(batch[i], outcome));
             },
-            [&](std::size_t i) { return ReadInOrder(batch[i].name); });
+            [&](std::size_t i) { return ReadInOrder(place.Candidates(batch[i].name)); });
         batch.clear();
         return status;
     }

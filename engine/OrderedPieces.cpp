@@ -74,11 +74,12 @@ OrderedPieces::Piece OrderedPieces::Take(std::int64_t index) {
             return ReadHere(index, hold);  // nobody has started it
         }
         if (slot->state == State::Ready) {
-            if (slot->failure) {  // raised now; a Take after reads it again
-                const std::exception_ptr failure = std::exchange(slot->failure, nullptr);
+            if (slot->failed) {
+                // Reading block by block would read it now: so it is read
+                // again, here. A passing fault, or one of the helper's own
+                // (its handle), is so never seen; a lasting one raises.
                 Release(*slot);
-                hold.unlock();
-                std::rethrow_exception(failure);
+                return ReadHere(index, hold);
             }
             held_ = slot;
             return {std::span(slot->bytes).first(slot->count), slot->digest};
@@ -140,14 +141,16 @@ bool OrderedPieces::ReadIntoSlot(Slot& slot, ReadingSide side, Lock& hold) {
     const std::size_t wanted = Wanted(index);
     std::size_t count = 0;
     std::uint32_t digest = 0;
-    std::exception_ptr failure;
+    bool failed = false;
     try {
         slot.bytes.resize(std::min<std::int64_t>(length_, static_cast<std::int64_t>(pieceBytes_)));
         count = source_.ReadAt(side, std::span(slot.bytes).first(wanted),
                                index * static_cast<std::int64_t>(pieceBytes_));
         digest = DigestOf(std::span(slot.bytes).first(count));
     } catch (...) {
-        failure = std::current_exception();  // the caller's, when it takes this piece
+        // Whatever it was, the caller reads the piece again when it gets
+        // there, and meets the fault then if it lasts.
+        failed = true;
     }
     hold.lock();
     if (slot.abandoned) {
@@ -156,14 +159,15 @@ bool OrderedPieces::ReadIntoSlot(Slot& slot, ReadingSide side, Lock& hold) {
         slot.state = State::Ready;
         slot.count = count;
         slot.digest = digest;
-        slot.failure = failure;
+        slot.failed = failed;
     }
     Changed();
-    return !failure && count == wanted;
+    return !failed && count == wanted;
 }
 
 // Reads piece `index` on the caller's thread into its own buffer. What it
-// raises leaves nothing behind: taking the piece again reads it again.
+// raises is the caller's; it leaves nothing behind, so taking the piece
+// again reads it again.
 OrderedPieces::Piece OrderedPieces::ReadHere(std::int64_t index, Lock& hold) {
     nextClaim_ = std::max(nextClaim_, index + 1);
     Changed();
@@ -209,7 +213,7 @@ void OrderedPieces::Release(Slot& slot) {
     slot.state = State::Free;
     slot.index = -1;
     slot.abandoned = false;
-    slot.failure = nullptr;
+    slot.failed = false;
     Changed();
 }
 

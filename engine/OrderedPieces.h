@@ -18,7 +18,6 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <mutex>
 #include <span>
@@ -31,6 +30,8 @@
 // call per 8 KiB costs more than the checksum does, and a piece still fits
 // in a core's own cache while it is summed.
 inline constexpr std::size_t kPieceBytes = 256 * 1024;
+// A helper thread, and pieces at all, pay for files of a few pieces.
+inline constexpr std::int64_t kHelperPaysFrom = 4 * static_cast<std::int64_t>(kPieceBytes);
 
 class OrderedPieces {
 public:
@@ -55,11 +56,13 @@ public:
     OrderedPieces& operator=(const OrderedPieces&) = delete;
 
     // Piece `index` (0 .. pieces - 1): a full piece, or fewer bytes where
-    // the file ended early. Raises what reading that piece met. Any
-    // piece may be taken again, also after it raised: it is then read again,
-    // so that a passing fault is recovered and a lasting one raises again.
-    // Valid until the next Take. Pieces are read ahead for a caller that
-    // takes them in order. Called from one thread.
+    // the file ended early. A piece whose read ahead failed is read again
+    // here, when the caller reaches it, as reading in order would read it
+    // then; what that read meets is raised. Any piece may be taken again,
+    // also after it raised: it is then read again, so that a passing fault
+    // is recovered and a lasting one raises again. Valid until the next
+    // Take. Pieces are read ahead for a caller that takes them in order.
+    // Called from one thread.
     Piece Take(std::int64_t index);
 
     // From any thread: a Take waiting for the helper, and every Take after,
@@ -77,7 +80,7 @@ private:
         bool abandoned = false;  // the caller read this piece itself meanwhile
         std::size_t count = 0;
         std::uint32_t digest = 0;
-        std::exception_ptr failure;
+        bool failed = false;  // the read raised: the caller reads the piece again
         std::vector<std::uint8_t> bytes;
     };
     using Lock = std::unique_lock<std::mutex>;

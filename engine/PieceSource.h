@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <utility>
 
 // Who reads: the thread that asked for the file's bytes, or the helper
 // thread that reads ahead of it.
@@ -22,4 +24,31 @@ public:
     // of one synchronous handle one after another.
     virtual std::size_t ReadAt(ReadingSide side, std::span<std::uint8_t> buffer,
                                std::int64_t offset) = 0;
+};
+
+// A file read through two ways into it: the caller's own, and the
+// helper's, opened on the helper's thread when it first reads, so that a
+// helper that never runs opens nothing.
+class TwoReaderSource final : public PieceSource {
+public:
+    using Reader = std::function<std::size_t(std::span<std::uint8_t>, std::int64_t)>;
+
+    TwoReaderSource(Reader caller, std::function<Reader()> openHelper)
+        : caller_(std::move(caller)), openHelper_(std::move(openHelper)) {}
+
+    std::size_t ReadAt(ReadingSide side, std::span<std::uint8_t> buffer,
+                       std::int64_t offset) override {
+        if (side == ReadingSide::Caller) {
+            return caller_(buffer, offset);
+        }
+        if (!helper_) {
+            helper_ = openHelper_();
+        }
+        return helper_(buffer, offset);
+    }
+
+private:
+    const Reader caller_;
+    const std::function<Reader()> openHelper_;
+    Reader helper_;  // the helper's thread alone uses it
 };

@@ -22,31 +22,19 @@ namespace {
 constexpr auto kPiece = static_cast<std::int64_t>(kPieceBytes);
 constexpr std::int64_t kPiecesFrom = 4 * kPiece;
 
-// The file open under a number, read through a handle of each side's own.
-class OpenFileSource final : public PieceSource {
-public:
-    explicit OpenFileSource(std::int16_t fileNumber)
-        : fileNumber_(fileNumber), caller_(fileNumber) {}
-
-    std::size_t ReadAt(ReadingSide side, std::span<std::uint8_t> buffer,
-                       std::int64_t offset) override {
-        if (side == ReadingSide::Caller) {
-            return caller_.ReadAt(buffer, offset);
-        }
-        if (!helper_) {  // made on the helper's thread, the only one that uses it
-            helper_ = std::make_unique<platform::PieceReader>(fileNumber_);
-        }
-        return helper_->ReadAt(buffer, offset);
-    }
-
-private:
-    const std::int16_t fileNumber_;
-    platform::PieceReader caller_;
-    std::unique_ptr<platform::PieceReader> helper_;
-};
-
+// The file open under a number: the caller reads through the number's own
+// handle, the helper through one of its own on the same file.
 std::unique_ptr<PieceSource> OpenSystemSource(std::int16_t fileNumber) {
-    return std::make_unique<OpenFileSource>(fileNumber);
+    return std::make_unique<TwoReaderSource>(
+        [fileNumber](std::span<std::uint8_t> buffer, std::int64_t offset) {
+            return platform::ReadFromFileAt(fileNumber, buffer, offset);
+        },
+        [fileNumber]() -> TwoReaderSource::Reader {
+            auto reader = std::make_shared<platform::PieceReader>(fileNumber);
+            return [reader](std::span<std::uint8_t> buffer, std::int64_t offset) {
+                return reader->ReadAt(buffer, offset);
+            };
+        });
 }
 
 }  // namespace
@@ -163,7 +151,7 @@ std::string cBinaryFileStream::ErrorSource() const {
 // them all, else gathered into `scratch`. What it raises changes nothing
 // but the piece held, so that a Read tried again asks for the same bytes.
 std::span<const std::uint8_t> cBinaryFileStream::TakeBlock(std::span<std::uint8_t> scratch) {
-    if (fileLength < kPiecesFrom) {
+    if (fileLength < kHelperPaysFrom) {  // read as the caller asks, straight into its block
         if (interrupted_.load()) {
             platform::RaiseReadCancelled();
         }
@@ -182,6 +170,7 @@ std::span<const std::uint8_t> cBinaryFileStream::TakeBlock(std::span<std::uint8_
     // are an error, never the stale bytes of a buffer.
     for (std::size_t gathered = 0;;) {
         if (offset >= piece.size()) {
+            pieceIndex_ = -1;  // tried again, the piece is read again
             platform::RaiseRuntimeError(errors::InputPastEndOfFile);
         }
         const std::size_t count = std::min(scratch.size() - gathered, piece.size() - offset);
@@ -191,6 +180,7 @@ std::span<const std::uint8_t> cBinaryFileStream::TakeBlock(std::span<std::uint8_
             return scratch;
         }
         if (std::ssize(piece) < kPiece) {
+            pieceIndex_ = -1;
             platform::RaiseRuntimeError(errors::InputPastEndOfFile);
         }
         piece = PieceAt(++index);

@@ -57,7 +57,13 @@ void StopAndWait(HANDLE worker, WorkControl& work) {
             return;
         }
         if (waited == WAIT_FAILED) {
-            Sleep(kWakeMs);  // the handle cannot be watched: look again later
+            // The handle cannot be waited on: ask whether the worker still
+            // runs (RunJob's exit code is 0, never STILL_ACTIVE).
+            DWORD code = 0;
+            if (GetExitCodeThread(worker, &code) && code != STILL_ACTIVE) {
+                return;
+            }
+            Sleep(kWakeMs);
         }
     }
 }

@@ -120,6 +120,11 @@ std::size_t ReadFromFile(std::int16_t fileNumber, std::span<std::uint8_t> buffer
     return native::ReadInto(OpenHandle(fileNumber), buffer);
 }
 
+std::size_t ReadFromFileAt(std::int16_t fileNumber, std::span<std::uint8_t> buffer,
+                           std::int64_t offset) {
+    return native::ReadAt(OpenHandle(fileNumber), buffer, offset);
+}
+
 std::intptr_t SystemHandleOf(std::int16_t fileNumber) {
     return OpenHandle(fileNumber);
 }

@@ -52,6 +52,13 @@ std::int64_t LengthOfFile(std::int16_t fileNumber);
 // file ends; answers the number of bytes placed at the front of `buffer`.
 std::size_t ReadFromFile(std::int16_t fileNumber, std::span<std::uint8_t> buffer);
 
+// Fills `buffer` with the bytes from `offset` of the file open under
+// `fileNumber` until it is full or the file ends; answers the bytes placed.
+// The read point may move (on Windows it does): for a reader that reads the
+// number's file by position only.
+std::size_t ReadFromFileAt(std::int16_t fileNumber, std::span<std::uint8_t> buffer,
+                           std::int64_t offset);
+
 // Closes the file open under `fileNumber`. Closing a number that is not open
 // does nothing, as the runtime's close statement does.
 void CloseFile(std::int16_t fileNumber);

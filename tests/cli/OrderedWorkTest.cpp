@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <random>
@@ -54,6 +55,39 @@ TEST(OrderedWork, ResultsComeInTheOrderOfTheJobs) {
                     EXPECT_EQ(ranOn[i], caller) << i;
                 }
             }
+        }
+    }
+}
+
+// Each job is asked once whether it runs in order, however the answer
+// would change if asked again (a name that appears meanwhile): every result
+// comes once, in order, and nothing waits for a result nobody makes.
+TEST(OrderedWork, EachJobIsAskedOnceWhetherItRunsInOrder) {
+    constexpr std::size_t kCount = 2000;
+    std::vector<std::atomic<int>> asked(kCount);
+    std::vector<std::thread::id> ranOn(kCount);
+    std::vector<char> answered(kCount);
+    std::size_t emitted = 0;
+    Work::Run(
+        kCount,
+        [&](Worker&, std::size_t index) {
+            ranOn[index] = std::this_thread::get_id();
+            return index;
+        },
+        [&](std::size_t index, std::size_t& result) {
+            EXPECT_EQ(result, index);
+            EXPECT_EQ(index, emitted++);
+        },
+        [&](std::size_t index) {
+            const bool inOrder = (asked[index]++ + index) % 2 == 0;  // flips at each asking
+            answered[index] = inOrder;
+            return inOrder;
+        });
+    EXPECT_EQ(emitted, kCount);
+    for (std::size_t i = 0; i < kCount; ++i) {
+        EXPECT_LE(asked[i].load(), 1) << i;
+        if (answered[i]) {
+            EXPECT_EQ(ranOn[i], std::this_thread::get_id()) << i;
         }
     }
 }

@@ -76,10 +76,12 @@ public:
         actionAt_ = offset;
         action_ = std::move(action);
     }
-    // Waits until `side` has met the fault.
-    void WaitForFaultMetBy(ReadingSide side) {
+    // Waits until `side` has met the fault; false if it has not within a
+    // time no working system needs.
+    bool WaitForFaultMetBy(ReadingSide side) {
         std::unique_lock hold(lock_);
-        changed_.wait(hold, [&] { return faultsMet_[side] > 0; });
+        return changed_.wait_for(hold, std::chrono::seconds(60),
+                                 [&] { return faultsMet_[side] > 0; });
     }
     int FaultsMetBy(ReadingSide side) {
         const std::lock_guard hold(lock_);
@@ -179,8 +181,10 @@ class ARetriedRead : public testing::TestWithParam<RetryCase> {};
 
 // A fault on a piece that the caller or the helper reads: tried again, the
 // read hands out the same blocks as reading block by block would, raising
-// only while the fault lasts. The helper is held back until the caller has
-// read its first block, so that which side meets the fault is known.
+// only while the fault lasts. A piece the helper failed to read is read
+// again by the caller when it gets there, so a passing fault the helper met
+// raises nothing at all. The helper is held back until the caller has read
+// its first block, so that which side meets the fault first is known.
 TEST_P(ARetriedRead, HandsOutWhatReadingBlockByBlockWouldOrRaisesAgain) {
     const auto [block, side, lasting] = GetParam();
     const TempDir dir;
@@ -202,7 +206,7 @@ TEST_P(ARetriedRead, HandsOutWhatReadingBlockByBlockWouldOrRaisesAgain) {
         Bytes out(firstBlock.begin(), firstBlock.end());
         if (side == ReadingSide::Helper) {
             held.Release();
-            source.WaitForFaultMetBy(ReadingSide::Helper);
+            ASSERT_TRUE(source.WaitForFaultMetBy(ReadingSide::Helper));
         }
         const auto [rest, faults] = ReadThroughFaults(stream, block, lasting ? 3 : 10);
         out.insert(out.end(), rest.begin(), rest.end());
@@ -212,7 +216,7 @@ TEST_P(ARetriedRead, HandsOutWhatReadingBlockByBlockWouldOrRaisesAgain) {
             EXPECT_EQ(out.size(), faultPiece * kPiece / block * block);
             EXPECT_TRUE(IsPrefixOf(out, data));
         } else {
-            EXPECT_EQ(faults, 1);
+            EXPECT_EQ(faults, side == ReadingSide::Caller ? 1 : 0);
             EXPECT_EQ(out.size(), data.size());
             EXPECT_TRUE(out == data);
         }
@@ -298,6 +302,36 @@ TEST(cBinaryFileStream, AnInterruptBeforeTheFirstReadHoldsUntilTheFileIsGivenAga
     }
     stream.file(path);
     EXPECT_EQ(stream.ReadBlock(buffer).size(), kBlock);
+}
+
+// An interrupt that comes while the caller reads (from another thread, in
+// the middle of a piece's read) stops the stream at the next piece it
+// needs, with the error of a cancelled read, after only the file's bytes.
+TEST(cBinaryFileStream, AnInterruptWhileReadingStopsAtTheNextPiece) {
+    const TempDir dir;
+    const Bytes data = RandomBytes(10 * kPiece, 96);
+    const std::string path = dir.Write("stopped.bin", data);
+    ScriptedSource source(data);
+    const ThreadsCannotStart noHelper;  // every piece is the caller's own read
+    cBinaryFileStream stream(source.Opener());
+    stream.file(path);
+    std::thread interrupter;
+    source.WhenCallerReads(3 * static_cast<std::int64_t>(kPiece), [&] {
+        interrupter = std::thread([&] { stream.Interrupt(); });
+        interrupter.join();
+    });
+    std::vector<std::uint8_t> buffer(kBlock);
+    std::size_t offset = 0;
+    try {
+        for (std::span<const std::uint8_t> view; !(view = stream.ReadBlock(buffer)).empty();) {
+            ASSERT_TRUE(std::equal(view.begin(), view.end(), data.begin() + offset)) << offset;
+            offset += view.size();
+        }
+        ADD_FAILURE() << "read to the end after the interrupt";
+    } catch (const platform::RuntimeError& error) {
+        EXPECT_NE(error.Number(), 62);
+        EXPECT_EQ(offset, 4 * kPiece);  // the piece being read when it came, and no more
+    }
 }
 
 #ifdef _WIN32
