@@ -1,5 +1,5 @@
 #!/bin/sh
-# crc32check against the tools people compare it with, on this machine:
+# crc32sum against the tools people compare it with, on this machine:
 # a cached 1 GiB file, 20,000 small files, and peak memory. The contenders
 # run interleaved, round after round, so that all see the same machine
 # state; each line gives the median of the rounds. Prints figures and
@@ -15,12 +15,12 @@ if [ "${1:-}" = --busy ]; then
   busy=$2
   shift 2
 fi
-program=${1:-build/host/cli/crc32check}
+program=${1:-build/host/cli/crc32sum}
 rounds=${2:-7}
 program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
 read_loop=$(dirname "$program")/../bench/read_loop
 [ -x "$read_loop" ] || { echo "cli_bench: $read_loop is missing: build the host preset" >&2; exit 1; }
-work=$(mktemp -d /tmp/crc32check-bench.XXXXXX)
+work=$(mktemp -d /tmp/crc32sum-bench.XXXXXX)
 spinners=""
 trap '[ -z "$spinners" ] || kill $spinners; rm -rf "$work"' EXIT
 cd "$work"
@@ -64,11 +64,11 @@ cat big.bin >/dev/null
 cmd_read_8k="'$read_loop' big.bin"
 cmd_dd_8k="dd if=big.bin of=/dev/null bs=8k"
 cmd_cat="cat big.bin"
-cmd_crc32check="'$program' big.bin"
+cmd_crc32sum="'$program' big.bin"
 cmd_rhash="rhash --crc32 big.bin"
 cmd_cksum="cksum big.bin"
 cmd_7z="7z h -scrcCRC32 big.bin"
-race read_8k read_8k dd_8k cat crc32check rhash cksum 7z
+race read_8k read_8k dd_8k cat crc32sum rhash cksum 7z
 
 echo "== 20,000 files of 1 to 64 KiB ($rounds rounds)"
 mkdir small
@@ -77,9 +77,9 @@ awk 'BEGIN { srand(7); for (i = 0; i < 20000; i++) print i, 1024 + int(rand() * 
 find small -type f | sort >names
 cat small/* >/dev/null
 cmd_rhash="xargs rhash --crc32 <names"
-cmd_crc32check="xargs '$program' <names"
+cmd_crc32sum="xargs '$program' <names"
 cmd_cksum="xargs cksum <names"
-race rhash rhash crc32check cksum
+race rhash rhash crc32sum cksum
 
 echo "== peak memory"
 truncate -s 4G sparse.bin

@@ -1,5 +1,5 @@
 #pragma once
-// The command line of crc32check, read as the *sum tools read theirs.
+// The command line of crc32sum, read as the *sum tools read theirs.
 
 #include <optional>
 #include <string>

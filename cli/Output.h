@@ -15,7 +15,7 @@ public:
 
     // A line on standard output.
     void Line(const std::string& text);
-    // "crc32check: WHAT" on standard error.
+    // "crc32sum: WHAT" on standard error.
     void Problem(const std::string& what);
 
     // Flushes standard output; false (after reporting it) when any write

@@ -24,10 +24,10 @@ namespace {
 constexpr const char* kStandardInput = "-";
 
 constexpr const char* kHelp =
-    "Usage: crc32check [OPTION]... [FILE]...   CRC-32 of each FILE: 'CRC  NAME' lines\n"
-    "       crc32check --sfv [FILE]...         the same as an SFV listing: 'NAME CRC' lines\n"
-    "       crc32check -c [OPTION]... [LIST]...  verify the files named in each LIST\n"
-    "       crc32check --details FILE          name, size, CRC-32 and version of FILE\n"
+    "Usage: crc32sum [OPTION]... [FILE]...   CRC-32 of each FILE: 'CRC  NAME' lines\n"
+    "       crc32sum --sfv [FILE]...         the same as an SFV listing: 'NAME CRC' lines\n"
+    "       crc32sum -c [OPTION]... [LIST]...  verify the files named in each LIST\n"
+    "       crc32sum --details FILE          name, size, CRC-32 and version of FILE\n"
     "\n"
     "With no FILE, or where FILE is -, standard input is read; so is a LIST\n"
     "that is -. Names in a LIST are taken relative to the LIST's folder (the\n"

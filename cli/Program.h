@@ -9,7 +9,7 @@
 namespace cli {
 
 // The name the program gives itself in its messages and listings.
-inline constexpr const char* kProgram = "crc32check";
+inline constexpr const char* kProgram = "crc32sum";
 
 inline constexpr int kAllGood = 0;
 inline constexpr int kSomethingFailed = 1;

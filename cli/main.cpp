@@ -1,4 +1,4 @@
-// crc32check: the command-line companion of the window.
+// crc32sum: the command-line companion of the window.
 
 #ifdef _WIN32
 #include <fcntl.h>

@@ -8,7 +8,7 @@
 #
 # Component "programs": what users get from CPack: on Windows a ZIP with
 # both programs in their 32- and 64-bit builds, the README and the licence;
-# elsewhere a Debian package of crc32check.
+# elsewhere a Debian package of crc32sum.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -46,11 +46,11 @@ if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
   # (preset win64) has not been built: a ZIP without them is not made.
   set(CRC32_WIN64_BUILD_DIR "${PROJECT_SOURCE_DIR}/build/win64" CACHE PATH
       "The 64-bit Windows build whose programs go into the ZIP")
-  install(TARGETS CRC32Check crc32check RUNTIME DESTINATION . COMPONENT programs)
+  install(TARGETS CRC32Check crc32sum RUNTIME DESTINATION . COMPONENT programs)
   install(PROGRAMS "${CRC32_WIN64_BUILD_DIR}/window/CRC32Check.exe" DESTINATION .
           RENAME CRC32Check64.exe COMPONENT programs)
-  install(PROGRAMS "${CRC32_WIN64_BUILD_DIR}/cli/crc32check.exe" DESTINATION .
-          RENAME crc32check64.exe COMPONENT programs)
+  install(PROGRAMS "${CRC32_WIN64_BUILD_DIR}/cli/crc32sum.exe" DESTINATION .
+          RENAME crc32sum64.exe COMPONENT programs)
   install(FILES README.md LICENSE DESTINATION . COMPONENT programs)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
@@ -58,13 +58,13 @@ if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(CPACK_PACKAGE_FILE_NAME "CRC32Check-${PROJECT_VERSION}-windows")
   set(CPACK_ARCHIVE_PROGRAMS_FILE_NAME "${CPACK_PACKAGE_FILE_NAME}")
 elseif(NOT WIN32)
-  install(TARGETS crc32check RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT programs)
-  install(FILES README.md LICENSE DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/crc32check"
+  install(TARGETS crc32sum RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT programs)
+  install(FILES README.md LICENSE DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/crc32sum"
           COMPONENT programs)
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEB_COMPONENT_INSTALL ON)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-  set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME crc32check)
+  set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME crc32sum)
   set(CPACK_DEBIAN_PROGRAMS_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tessivar")
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)

@@ -1,5 +1,5 @@
 #!/bin/sh
-# crc32check.exe under Wine: sums of a file by name and as redirected
+# crc32sum.exe under Wine: sums of a file by name and as redirected
 # standard input, the details of a version fixture, and a list verified,
 # with the exit statuses a script relies on.
 #   under-wine.sh WINE-RUN CRC32CHECK.EXE FIXTURE
@@ -32,4 +32,4 @@ printf 'digits.txt 00000000\n' > bad.sfv
 "$run" "$program" -c good.sfv >/dev/null || fail "good list: exit $?"
 "$run" "$program" -c bad.sfv >/dev/null; [ $? -eq 1 ] || fail "bad list: not 1"
 "$run" "$program" --bogus 2>/dev/null; [ $? -eq 2 ] || fail "bad usage: not 2"
-echo "under-wine: crc32check.exe sums, details, verifies and exits as it should"
+echo "under-wine: crc32sum.exe sums, details, verifies and exits as it should"

@@ -13,7 +13,7 @@ fail() { echo "native_view: $*" >&2; exit 1; }
 system="$prefix/drive_c/windows/system32"
 wow="$prefix/drive_c/windows/syswow64"
 [ -d "$wow" ] || fail "$prefix is not a 64-bit prefix (no syswow64)"
-cli32="$win32/cli/crc32check.exe"
+cli32="$win32/cli/crc32sum.exe"
 for program in "$cli32" "$win32/tests/window_tests.exe" "$win32/tests/platform_tests.exe"; do
   [ -f "$program" ] || fail "$program is missing: build the win32 preset first"
 done
@@ -49,8 +49,8 @@ for name in kernel32.dll "$probe"; do
   echo "native_view: $name: $size bytes, CRC $crc, version '$version' (the 32-bit copy:" \
     "$(field "$copy" Size) bytes, CRC $(field "$copy" CRC32), version '$(field "$copy" Version)')"
 
-  ours=$(details "$cli32" "$path") || fail "crc32check.exe (32-bit) cannot read $path"
-  [ "$ours" = "$expected" ] || fail "crc32check.exe (32-bit) saw:
+  ours=$(details "$cli32" "$path") || fail "crc32sum.exe (32-bit) cannot read $path"
+  [ "$ours" = "$expected" ] || fail "crc32sum.exe (32-bit) saw:
 $ours
 where 64-bit programs see:
 $expected"
@@ -66,11 +66,11 @@ crc=$(field "$(details "$native" "C:\\windows\\system32\\$probe")" CRC32)
 printf '%08X  %s\n' "0x$crc" "$probe" >"$system/$list"
 printf '%08X  %s\n' "0x$crc" nowhere.dll >"$wow/$list"
 out=$("$run" "$cli32" -c "C:\\windows\\system32\\$list" | tr -d '\r') ||
-  fail "crc32check.exe -c failed on the list under system32: $out"
-[ "$(printf '%s\n' "$out" | head -n 1)" = "$probe: OK" ] || fail "crc32check.exe -c printed '$out'"
+  fail "crc32sum.exe -c failed on the list under system32: $out"
+[ "$(printf '%s\n' "$out" | head -n 1)" = "$probe: OK" ] || fail "crc32sum.exe -c printed '$out'"
 
 # A file that only the 32-bit view has is not there for the named path.
 if out=$("$run" "$cli32" "C:\\windows\\system32\\$only32" 2>&1); then
-  fail "crc32check.exe found $only32 under system32: $out"
+  fail "crc32sum.exe found $only32 under system32: $out"
 fi
 echo "native_view: the 32-bit programs describe the files under system32 as 64-bit programs see them"
