@@ -109,25 +109,20 @@ LineKind ParseListLine(std::string_view line, ListEntry& entry) {
     if (first == std::string_view::npos || line[first] == ';' || line[first] == '#') {
         return LineKind::Ignored;
     }
+    // Blanks before the checksum (or an SFV name, which never begins with
+    // one) are layout.
+    line.remove_prefix(first);
     const bool escaped = line.front() == '\\';
     if (escaped) {
         line.remove_prefix(1);
     }
     // "CRC  NAME" or "CRC *NAME" (the binary mark of the *sum tools): the
-    // name is all after those two characters, as it stands; after a tab,
-    // after the run of blanks.
-    if (line.size() > kDigits + 1 && ParseHex(line.substr(0, kDigits), entry.crc)) {
+    // name is all after those two characters, as it stands, blanks and all.
+    if (line.size() > kDigits + 2 && ParseHex(line.substr(0, kDigits), entry.crc)) {
         const std::string_view mark = line.substr(kDigits, 2);
-        std::string_view name = line.substr(kDigits + 2);
-        if (line[kDigits] == '\t') {
-            name = line.substr(kDigits);
-            name.remove_prefix(std::min(name.find_first_not_of(kBlanks), name.size()));
-            if (!name.empty() && name.front() == '*') {
-                name.remove_prefix(1);
-            }
-        }
-        if (mark == "  " || mark == " *" || line[kDigits] == '\t') {
-            return TakeName(name, escaped, entry.name) ? LineKind::Entry : LineKind::Unrecognised;
+        if (mark == "  " || mark == " *") {
+            return TakeName(line.substr(kDigits + 2), escaped, entry.name) ? LineKind::Entry
+                                                                           : LineKind::Unrecognised;
         }
     }
     // "NAME CRC": the CRC is the last word, the name all before the blanks.
@@ -160,6 +155,13 @@ std::string SfvLine(const std::string& name, std::uint32_t crc) {
 std::string SumLine(const std::string& name, std::uint32_t crc) {
     std::string line = NeedsEscape(name) ? std::string(1, '\\') : std::string();
     return line.append(Hex(crc)).append("  ").append(NeedsEscape(name) ? Escaped(name) : name);
+}
+
+// Whatever the format loses: a name read back as another (blanks at its
+// ends, one that reads as a "CRC  NAME" line) or as a comment.
+bool SfvCanCarry(const std::string& name) {
+    ListEntry entry;
+    return ParseListLine(SfvLine(name, 0), entry) == LineKind::Entry && entry.name == name;
 }
 
 std::string ShownName(const std::string& name) {

@@ -21,9 +21,12 @@ struct ListEntry {
 enum class LineKind { Entry, Ignored, Unrecognised };
 
 // Blank lines and lines whose first non-blank is ";" or "#" are Ignored; a
-// trailing CR is dropped. Blanks and tabs separate; the CRC takes upper-
-// or lower-case digits. In a name that is not escaped, "\" is a folder
-// separator, as in lists written on Windows.
+// trailing CR is dropped; blanks before the checksum are layout. In
+// "CRC  NAME" the separator is exactly two characters (two blanks, or a
+// blank and "*", as the *sum tools read it), so blanks at a name's ends
+// stay part of it; in "NAME CRC" runs of blanks and tabs separate. The CRC
+// takes upper- or lower-case digits. In a name that is not escaped, "\" is
+// a folder separator, as in lists written on Windows.
 LineKind ParseListLine(std::string_view line, ListEntry& entry);
 
 // "NAME CRC" and "CRC  NAME", eight upper-case digits, escaped as above.
@@ -31,5 +34,9 @@ LineKind ParseListLine(std::string_view line, ListEntry& entry);
 std::string SfvLine(const std::string& name, std::uint32_t crc);
 std::string SumLine(const std::string& name, std::uint32_t crc);
 std::string ShownName(const std::string& name);
+
+// Whether "NAME CRC" reads back as `name`: not for a name that begins with
+// ";" or "#", begins or ends with a blank, or reads as a "CRC  NAME" line.
+bool SfvCanCarry(const std::string& name);
 
 }  // namespace cli

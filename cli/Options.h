@@ -16,6 +16,8 @@ struct Options {
     bool status = false;             // -c: nothing on standard output; the exit status tells
     bool strict = false;             // -c: a malformed line makes the exit status 1
     bool warn = false;               // -c: each malformed line is reported
+    bool ignoreMissing = false;      // -c: a missing file is skipped
+    bool besideList = false;         // -c: names are looked for beside the list
 };
 
 // The options, or nothing after writing why not to `problem`.

@@ -17,7 +17,12 @@ void Output::Line(const std::string& text) {
     }
 }
 
+// Standard output is flushed first, so that where both go to one place the
+// messages keep their order among the lines.
 void Output::Problem(const std::string& what) {
+    if (writeError_ == 0 && std::fflush(out_) != 0) {
+        writeError_ = errno != 0 ? errno : EIO;
+    }
     std::fprintf(err_, "%s: %s\n", kProgram, what.c_str());
 }
 

@@ -30,8 +30,8 @@ constexpr const char* kHelp =
     "       crc32sum --details FILE          name, size, CRC-32 and version of FILE\n"
     "\n"
     "With no FILE, or where FILE is -, standard input is read; so is a LIST\n"
-    "that is -. Names in a LIST are taken relative to the LIST's folder (the\n"
-    "working folder when the LIST is not a regular file or a name is not there).\n"
+    "that is -. Names in a LIST are taken relative to the working folder, as\n"
+    "the *sum tools take them (with -g, relative to the LIST's own folder).\n"
     "Lists may be SFV or 'CRC  NAME' lines, with ';' or '#' comments.\n"
     "\n"
     "  -c, --check      verify checksum lists\n"
@@ -41,6 +41,8 @@ constexpr const char* kHelp =
     "      --status     with -c: print nothing; the exit status tells\n"
     "      --strict     with -c: a malformed line makes the exit status 1\n"
     "  -w, --warn       with -c: report each malformed line\n"
+    "      --ignore-missing  with -c: skip files that are missing\n"
+    "  -g, --beside-list     with -c: look for the names beside the LIST\n"
     "      --help       print this help and stop\n"
     "      --version    print the version and stop\n"
     "\n"
@@ -53,6 +55,7 @@ struct SumOutcome {
     std::optional<FileSum> sum;
     std::int32_t error = 0;
     std::string description;
+    bool regular = false;  // what was read is a regular file opened by name
 
     bool Missing() const {
         return error == platform::errors::FileNotFound || error == platform::errors::PathNotFound;
@@ -63,7 +66,7 @@ SumOutcome SumOf(FileSummer& summer, const std::string& path, bool standardInput
     try {
         platform::SequentialFile file = standardInput ? platform::SequentialFile::StandardInput()
                                                       : platform::SequentialFile::Open(path);
-        return {summer.Sum(file), 0, {}};
+        return {summer.Sum(file), 0, {}, file.ReadableInPieces()};
     } catch (const platform::RuntimeError& error) {
         return {std::nullopt, error.Number(), error.Description()};
     }
@@ -76,34 +79,16 @@ using SumWork = OrderedWork<FileSummer, SumOutcome>;
 // /dev/stdin) is read on one thread, in command-line order: each read
 // takes what the one before left, so `-` named twice reads standard input
 // once and the second finds it at its end, as with the *sum tools.
-enum class Kind { Missing, Regular, Other };
-
-Kind KindOf(const std::string& path) {
-    try {
-        std::error_code error;  // a name that cannot be looked at is reported when opened
-        const auto type = std::filesystem::status(platform::PathFromUtf8(path), error).type();
-        if (type == std::filesystem::file_type::not_found) {
-            return Kind::Missing;
-        }
-        return type == std::filesystem::file_type::regular ? Kind::Regular : Kind::Other;
-    } catch (const std::exception&) {
-        return Kind::Other;  // a name the path type cannot hold (bad UTF-8 on Windows): opening
-                             // tells
-    }
-}
-
 bool ReadInOrder(const std::string& name) {
-    return name == kStandardInput || KindOf(name) != Kind::Regular;
-}
-
-// A list's entry is read from the first of its places that is there.
-bool ReadInOrder(const std::vector<std::string>& places) {
-    for (const std::string& place : places) {
-        if (const Kind kind = KindOf(place); kind != Kind::Missing) {
-            return kind == Kind::Other;
-        }
+    if (name == kStandardInput) {
+        return true;
     }
-    return false;  // missing everywhere: nothing is read
+    try {
+        std::error_code ignored;  // a name that cannot be looked at is reported when opened
+        return !std::filesystem::is_regular_file(platform::PathFromUtf8(name), ignored);
+    } catch (const std::exception&) {
+        return true;  // a name the path type cannot hold (bad UTF-8 on Windows): opening tells
+    }
 }
 
 int PrintSums(Output& output, const std::vector<std::string>& names, bool sfv) {
@@ -117,12 +102,17 @@ int PrintSums(Output& output, const std::vector<std::string>& names, bool sfv) {
             return SumOf(summer, names[i], names[i] == kStandardInput);
         },
         [&](std::size_t i, SumOutcome& outcome) {
-            if (outcome.sum) {
+            if (!outcome.sum) {
+                output.Problem(ShownName(names[i]) + ": " + outcome.description);
+                status = kSomethingFailed;
+            } else if (sfv && !SfvCanCarry(names[i])) {
+                // Written, it would read back as another name, or none.
+                output.Problem(ShownName(names[i]) +
+                               ": an SFV listing cannot hold this name (use the CRC  NAME form)");
+                status = kSomethingFailed;
+            } else {
                 output.Line(sfv ? SfvLine(names[i], outcome.sum->crc)
                                 : SumLine(names[i], outcome.sum->crc));
-            } else {
-                output.Problem(names[i] + ": " + outcome.description);
-                status = kSomethingFailed;
             }
         },
         [&names](std::size_t i) { return ReadInOrder(names[i]); });
@@ -133,21 +123,20 @@ struct Tally {
     int ok = 0, failed = 0, missing = 0, unreadable = 0, malformed = 0;
 };
 
-// Where a list's entry is: beside a list that is a regular file, or in the
-// working folder when the list is not one (a pipe, standard input) or the
-// name is not beside it.
+// Where a list's entry is: in the working folder, as the *sum tools look;
+// with --beside-list, beside a list that is a regular file.
 class EntryPlace {
 public:
-    EntryPlace(const std::string& list, bool listIsRegular)
-        : folder_(listIsRegular ? platform::PathFromUtf8(list).parent_path()
-                                : std::filesystem::path()) {}
+    EntryPlace(const std::string& list, bool listIsRegular, bool besideList)
+        : folder_(listIsRegular && besideList ? platform::PathFromUtf8(list).parent_path()
+                                              : std::filesystem::path()) {}
 
-    std::vector<std::string> Candidates(const std::string& name) const {
+    std::string PathOf(const std::string& name) const {
         const auto path = platform::PathFromUtf8(name);
         if (path.is_absolute() || folder_.empty()) {
-            return {name};
+            return name;
         }
-        return {platform::Utf8FromPath(folder_ / path), name};
+        return platform::Utf8FromPath(folder_ / path);
     }
 
 private:
@@ -163,11 +152,12 @@ public:
     // holds no checksum line at all.
     int Run(const std::string& list) {
         const bool fromInput = list == kStandardInput;
-        const std::string shownName = fromInput ? "standard input" : list;
+        const std::string shownName = fromInput ? "standard input" : ShownName(list);
+        const int verifiedBefore = verified_;
         try {
             platform::SequentialFile file = fromInput ? platform::SequentialFile::StandardInput()
                                                       : platform::SequentialFile::Open(list);
-            const EntryPlace place(list, !fromInput && file.SizeHint() >= 0);
+            const EntryPlace place(list, !fromInput && file.SizeHint() >= 0, options_.besideList);
             LineReader lines(file);
             int entries = 0, status = kAllGood, number = 0;
             std::vector<ListEntry> batch;
@@ -188,6 +178,9 @@ public:
                         status = std::max(status, VerifyBatch(batch, place));
                     }
                 } else if (kind == LineKind::Unrecognised) {
+                    if (options_.warn) {  // after the results of the lines before it
+                        status = std::max(status, VerifyBatch(batch, place));
+                    }
                     Malformed(shownName, number);
                     status = std::max(status, options_.strict ? kSomethingFailed : kAllGood);
                 }
@@ -196,6 +189,10 @@ public:
             if (entries == 0) {
                 output_.Problem(shownName + ": no checksum lines found");
                 return kBadUsage;
+            }
+            if (options_.ignoreMissing && verified_ == verifiedBefore) {
+                output_.Problem(shownName + ": no file was verified");
+                return std::max(status, kSomethingFailed);
             }
             return status;
         } catch (const platform::RuntimeError& error) {
@@ -214,19 +211,12 @@ private:
         SumWork::Run(
             batch.size(),
             [&](FileSummer& summer, std::size_t i) {
-                SumOutcome outcome;
-                for (const std::string& path : place.Candidates(batch[i].name)) {
-                    outcome = SumOf(summer, path, false);
-                    if (outcome.sum || !outcome.Missing()) {
-                        break;
-                    }
-                }
-                return outcome;
+                return SumOf(summer, place.PathOf(batch[i].name), false);
             },
             [&](std::size_t i, SumOutcome& outcome) {
                 status = std::max(status, Verdict(batch[i], outcome));
             },
-            [&](std::size_t i) { return ReadInOrder(place.Candidates(batch[i].name)); });
+            [&](std::size_t i) { return ReadInOrder(place.PathOf(batch[i].name)); });
         batch.clear();
         return status;
     }
@@ -234,10 +224,18 @@ private:
     int Verdict(const ListEntry& entry, const SumOutcome& outcome) {
         if (!outcome.sum) {
             const bool missing = outcome.Missing();
-            Report(entry.name, missing ? "missing" : outcome.description);
+            if (missing && options_.ignoreMissing) {
+                return kAllGood;
+            }
+            // Why, on standard error as the *sum tools say it; the verdict
+            // line in its place among the others.
+            output_.Problem(ShownName(entry.name) + ": " + outcome.description);
+            Report(entry.name, missing ? "missing" : "FAILED open or read");
             ++(missing ? tally_.missing : tally_.unreadable);
+            ++verified_;
             return kSomethingFailed;
         }
+        ++verified_;
         if (outcome.sum->crc != entry.crc) {
             Report(entry.name, "FAILED");
             ++tally_.failed;
@@ -267,6 +265,7 @@ private:
     Output& output_;
     const Options& options_;
     Tally& tally_;
+    int verified_ = 0;  // entries whose file was looked at (not skipped as missing)
 };
 
 std::string Summary(const Tally& tally) {
@@ -291,7 +290,8 @@ int CheckLists(Output& output, const Options& options) {
     for (const std::string& list : options.names) {
         status = std::max(status, check.Run(list));
     }
-    if (!options.status) {
+    // --quiet says nothing when everything is OK.
+    if (!options.status && !(options.quiet && status == kAllGood)) {
         output.Line(Summary(tally));
     }
     return status;
@@ -303,11 +303,13 @@ int PrintDetails(Output& output, const std::string& name) {
     FileSummer summer;
     const SumOutcome outcome = SumOf(summer, name, name == kStandardInput);
     if (!outcome.sum) {
-        output.Problem(name + ": " + outcome.description);
+        output.Problem(ShownName(name) + ": " + outcome.description);
         return kSomethingFailed;
     }
+    // Only a regular file has a version to look up; opening anything else
+    // (a FIFO, a device) a second time could wait for good.
     const std::string version =
-        name == kStandardInput ? std::string() : report::LookUpFileVersion(name).version;
+        outcome.regular ? report::LookUpFileVersion(name).version : std::string();
     std::string text = report::DetailsText(
         {name, report::SizeText(outcome.sum->length),
          report::CrcText(static_cast<std::int32_t>(outcome.sum->crc)), version});

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using cli::LineKind;
@@ -24,8 +27,11 @@ TEST(ChecksumList, LinesOfBothFormats) {
         {"\t# an indented comment", LineKind::Ignored, "", 0},
         {"digits.txt\tcbf43926", LineKind::Entry, "digits.txt", 0xCBF43926},
         {"digits.txt   CBF43926  \t", LineKind::Entry, "digits.txt", 0xCBF43926},
-        {"CBF43926\tdigits.txt", LineKind::Entry, "digits.txt", 0xCBF43926},
+        {"CBF43926\tdigits.txt", LineKind::Unrecognised, "", 0},
         {"CBF43926   leading blank.txt", LineKind::Entry, " leading blank.txt", 0xCBF43926},
+        {"CBF43926  trailing blank.txt ", LineKind::Entry, "trailing blank.txt ", 0xCBF43926},
+        {"  \tCBF43926  blanks before", LineKind::Entry, "blanks before", 0xCBF43926},
+        {"CBF43926  #not a comment", LineKind::Entry, "#not a comment", 0xCBF43926},
         {"\\CBF43926  line\\nfeed\\\\back", LineKind::Entry, "line\nfeed\\back", 0xCBF43926},
         {"\\cr\\rname CBF43926", LineKind::Entry, "cr\rname", 0xCBF43926},
         {"\\CBF43926  bad\\escape", LineKind::Unrecognised, "", 0},
@@ -52,12 +58,31 @@ TEST(ChecksumList, LinesOfBothFormats) {
     }
 }
 
-// Every name this program writes reads back, however odd.
+// Every name this program writes reads back, however odd: in "CRC  NAME"
+// always; in SFV exactly when SfvCanCarry says so, and the rest it refuses.
 TEST(ChecksumList, WrittenLinesReadBack) {
-    for (const std::string name : {"a b.txt", "line\nfeed", "back\\slash", "cr\rname", "\\",
-                                   "\\\\server\\share\\f", "12345678 x", "-", " lead"}) {
-        for (const std::string& line :
-             {cli::SfvLine(name, 0x0000ABCD), cli::SumLine(name, 0x0000ABCD)}) {
+    const struct {
+        const char* name;
+        bool sfv;
+    } cases[] = {
+        {"a b.txt", true},      {"line\nfeed", true},
+        {"back\\slash", true},  {"cr\rname", true},
+        {"\\", true},           {"\\\\server\\share\\f", true},
+        {"12345678 x", true},   {"-", true},
+        {"tab\tin", true},      {" lead", false},
+        {"trail ", false},      {"trail\t", false},
+        {"#hash", false},       {";semi", false},
+        {"12345678  x", false}, {"12345678 *x", false},
+        {"abcdef01  y", false},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.name;
+        EXPECT_EQ(cli::SfvCanCarry(name), c.sfv) << name;
+        std::vector<std::string> lines{cli::SumLine(name, 0x0000ABCD)};
+        if (c.sfv) {
+            lines.push_back(cli::SfvLine(name, 0x0000ABCD));
+        }
+        for (const std::string& line : lines) {
             cli::ListEntry entry;
             ASSERT_EQ(cli::ParseListLine(line, entry), LineKind::Entry) << line;
             EXPECT_EQ(entry.name, name) << line;

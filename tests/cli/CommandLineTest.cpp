@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -239,7 +240,7 @@ TEST_F(CommandLine, WhatIsThereIsSummedAndEveryFailureReported) {
         {"a list on standard input", "printf 'digits.txt CBF43926\\n' | $C -c -", 0,
          "digits.txt: OK\n1 checked: 1 OK, 0 FAILED, 0 missing\n", ""},
         {"- in a list is the file of that name",
-         "mkdir l && printf 123456789 > l/- && printf 'CBF43926  -\\n' > l/x.sum && $C -c "
+         "mkdir l && printf 123456789 > l/- && printf 'CBF43926  -\\n' > l/x.sum && $C -c -g "
          "l/x.sum < /dev/null",
          0, "-: OK\n1 checked: 1 OK, 0 FAILED, 0 missing\n", ""},
     };
@@ -265,7 +266,7 @@ TEST_F(CommandLine, OddNamesRoundTripThroughTheProgramsOwnListings) {
     for (const char* list : {"../own.sum", "../own.sfv"}) {
         const Outcome check = Run(std::string("-c --quiet ") + list);
         EXPECT_EQ(check.status, 0) << list << check.out << check.err;
-        EXPECT_EQ(check.out, "4 checked: 4 OK, 0 FAILED, 0 missing\n") << list;
+        EXPECT_EQ(check.out, "") << list << ": --quiet says nothing when all is OK";
     }
     std::remove(dir.PathOf("../own.sum").c_str());
     std::remove(dir.PathOf("../own.sfv").c_str());
@@ -300,23 +301,140 @@ TEST_F(CommandLine, ListVariantsAndTheCheckingOptions) {
     EXPECT_EQ(status.out, "");
 }
 
+// Names in a list are looked for in the working folder, as sha256sum,
+// rhash and cksfv look, so a listing checks the file it was written for;
+// with -g, beside the list. A missing file is said on both streams.
 TEST_F(CommandLine, WhereTheNamesOfAListAreLookedFor) {
-    ASSERT_EQ(Shell("mkdir sub && printf 'CBF43926  digits.txt\\nCBF43926  nowhere/x.txt\\n' > "
-                    "sub/l.sum")
+    ASSERT_EQ(Shell("mkdir -p bk/bk && echo orig > bk/f && cp bk/f bk/bk/f && " +
+                    Quote(CRC32CHECK_PATH) + " bk/f > bk/list && echo CORRUPT > bk/f")
                   .status,
               0);
-    // Not beside the list: in the working folder. A folder that does not
-    // exist is a missing file, not an unreadable one.
-    const Outcome outcome = Run("-c sub/l.sum");
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.out,
+    const Outcome corrupt = Run("-c bk/list");
+    EXPECT_EQ(corrupt.status, 1);
+    EXPECT_EQ(corrupt.out, "bk/f: FAILED\n1 checked: 0 OK, 1 FAILED, 0 missing\n");
+
+    ASSERT_EQ(Shell("mkdir sub && printf x > sub/digits.txt && "
+                    "printf 'CBF43926  digits.txt\\nCBF43926  nowhere/x.txt\\n' > sub/l.sum")
+                  .status,
+              0);
+    const Outcome here = Run("-c sub/l.sum");
+    EXPECT_EQ(here.status, 1);
+    EXPECT_EQ(here.out,
               "digits.txt: OK\nnowhere/x.txt: missing\n2 checked: 1 OK, 0 FAILED, 1 missing\n");
-    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(here.err, "crc32sum: nowhere/x.txt: No such file or directory\n");
+    const Outcome beside = Run("-c -g sub/l.sum");
+    EXPECT_EQ(beside.status, 1);
+    EXPECT_EQ(beside.out,
+              "digits.txt: FAILED\nnowhere/x.txt: missing\n2 checked: 0 OK, 1 FAILED, 1 missing\n");
+
+    const Outcome ignoring = Run("-c --ignore-missing sub/l.sum");
+    EXPECT_EQ(ignoring.status, 0) << ignoring.err;
+    EXPECT_EQ(ignoring.out, "digits.txt: OK\n1 checked: 1 OK, 0 FAILED, 0 missing\n");
+    ASSERT_EQ(Shell("printf 'CBF43926  nowhere/y.txt\\n' > none.sum").status, 0);
+    const Outcome nothing = Run("-c --ignore-missing none.sum");
+    EXPECT_EQ(nothing.status, 1);
+    EXPECT_EQ(nothing.err, "crc32sum: none.sum: no file was verified\n");
     // A list that is not a regular file: names from the working folder.
     EXPECT_EQ(Shell("bash -c " +
                     Quote(Quote(CRC32CHECK_PATH) + " -c <(printf \"digits.txt CBF43926\\n\")"))
                   .status,
               0);
+}
+
+// Awkward names through both formats: each one the CRC  NAME form carries
+// reads back and verifies, and FAILS once its file is corrupted; an SFV
+// listing refuses up front the names it cannot carry and writes the rest.
+TEST_F(CommandLine, AwkwardNamesRoundTripOrAreRefusedUpFront) {
+    const struct {
+        std::string name;
+        bool sfv;  // an SFV listing can carry it
+    } cases[] = {
+        {"#hash", false},       {";semi", false},       {"trail ", false},     {" lead", false},
+        {"12345678  x", false}, {"12345678 *y", false}, {"two  blanks", true}, {"tab\tin", true},
+        {"back\\slash", true},  {"line\nfeed", true},   {"cr\rname", true},    {"-dash", true},
+        {"*star", true},        {"\xC3\xBCml", true},   {"12345678 z", true},  {"c CBF43926", true},
+    };
+    std::string arguments = "--";
+    int carried = 0;
+    for (const auto& c : cases) {
+        std::ofstream(dir.PathOf(c.name), std::ios::binary) << c.name;
+        arguments.append(" ").append(Quote(c.name));
+        carried += c.sfv ? 1 : 0;
+    }
+    const int all = static_cast<int>(std::size(cases));
+    const std::string program = Quote(CRC32CHECK_PATH);
+    ASSERT_EQ(Shell(program + " " + arguments + " > ../awkward.sum").status, 0);
+    const Outcome sfv = Shell(program + " --sfv " + arguments + " > ../awkward.sfv");
+    EXPECT_EQ(sfv.status, 1);
+    EXPECT_EQ(std::count(sfv.err.begin(), sfv.err.end(), '\n'), all - carried) << sfv.err;
+    const auto count = [](const std::string& text, const std::string& what) {
+        int n = 0;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    const struct {
+        const char* list;
+        int entries;
+    } lists[] = {{"../awkward.sum", all}, {"../awkward.sfv", carried}};
+    for (const auto& l : lists) {
+        const Outcome check = Run(std::string("-c --strict ") + l.list);
+        EXPECT_EQ(check.status, 0) << l.list << check.out << check.err;
+        EXPECT_EQ(count(check.out, ": OK\n"), l.entries) << l.list << check.out;
+    }
+    for (const auto& c : cases) {
+        std::ofstream(dir.PathOf(c.name), std::ios::binary | std::ios::app) << "corrupted";
+    }
+    for (const auto& l : lists) {
+        const Outcome check = Run(std::string("-c --strict ") + l.list);
+        EXPECT_EQ(check.status, 1) << l.list;
+        EXPECT_EQ(count(check.out, ": FAILED\n"), l.entries) << l.list << check.out;
+        EXPECT_EQ(count(check.out, ": OK\n"), 0) << l.list << check.out;
+    }
+    std::remove(dir.PathOf("../awkward.sum").c_str());
+    std::remove(dir.PathOf("../awkward.sfv").c_str());
+}
+
+// Modes that contradict each other, and short options given together.
+TEST_F(CommandLine, ModesThatContradictAreBadUsageAndShortOptionsCombine) {
+    for (const char* arguments : {"-c --details l", "--sfv -c l", "-c --sfv a", "-cw --sfv l"}) {
+        const Outcome outcome = Run(arguments);
+        EXPECT_EQ(outcome.status, 2) << arguments;
+        EXPECT_EQ(outcome.out, "") << arguments;
+        EXPECT_NE(outcome.err.find("cannot be used together"), std::string::npos) << arguments;
+    }
+    ASSERT_EQ(Shell("printf 'digits.txt CBF43926\\nnot a line\\n' > l.sfv").status, 0);
+    const Outcome combined = Run("-cw l.sfv");
+    EXPECT_EQ(combined.status, 0);
+    EXPECT_EQ(combined.err, "crc32sum: l.sfv: 2: improperly formatted checksum line\n");
+    EXPECT_EQ(Run("-cx l.sfv").status, 2);
+}
+
+// Messages keep their place among the lines where both streams go to one
+// place, and each is one line, however odd the name.
+TEST_F(CommandLine, MessagesKeepTheirOrderAndTheirLine) {
+    const Outcome mixed = Shell(Quote(CRC32CHECK_PATH) + " digits.txt missing.txt " +
+                                "\"$(printf 'line\\nfeed')\" digits.txt 2>&1");
+    EXPECT_EQ(mixed.status, 1);
+    EXPECT_EQ(mixed.out,
+              "CBF43926  digits.txt\ncrc32sum: missing.txt: No such file or directory\n"
+              "crc32sum: \\line\\nfeed: No such file or directory\nCBF43926  digits.txt\n");
+    ASSERT_EQ(Shell("printf 'digits.txt CBF43926\\nbad\\ndigits.txt CBF43926\\n' > w.sfv").status,
+              0);
+    const Outcome warned = Shell(Quote(CRC32CHECK_PATH) + " -c -w w.sfv 2>&1");
+    EXPECT_EQ(warned.out,
+              "digits.txt: OK\ncrc32sum: w.sfv: 2: improperly formatted checksum line\n"
+              "digits.txt: OK\n2 checked: 2 OK, 0 FAILED, 0 missing, 1 malformed\n");
+}
+
+// --details of a FIFO reads it once and shows no version; nothing opens it
+// a second time.
+TEST_F(CommandLine, DetailsOfAFifoReadItOnce) {
+    const Outcome outcome = Shell("mkfifo fifo && (printf 123456789 > fifo &) && timeout 20 " +
+                                  Quote(CRC32CHECK_PATH) + " --details fifo | sed -n '3,5p'");
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "Size     : 9\nCRC32    : CBF43926\nVersion  : \n");
 }
 
 }  // namespace
