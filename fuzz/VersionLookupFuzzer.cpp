@@ -6,39 +6,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "fuzz/ScratchFile.h"
 #include "platform/FileProperties.h"
-#include "platform/Utf8Path.h"
 #include "report/FileVersionLookup.h"
 
 namespace {
-
-// One scratch file per process, rewritten for every input.
-class ScratchFile {
-public:
-    ScratchFile()
-        : path_(std::filesystem::temp_directory_path() /
-                ("crc32check-fuzz-" + std::to_string(std::random_device{}()) + ".bin")) {}
-    ~ScratchFile() {
-        std::error_code ignored;  // a scratch file left behind harms nothing
-        std::filesystem::remove(path_, ignored);
-    }
-
-    std::string Write(const std::uint8_t* data, std::size_t size) const {
-        std::ofstream(path_, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        return platform::Utf8FromPath(path_);
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 void QueryRoot(const platform::FileProperties& reader, const std::string& path) {
     std::uint32_t handle = 0;
