@@ -3,8 +3,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string_view>
 
+#include "platform/Application.h"
 #include "platform/OsError.h"
+#include "platform/RuntimeError.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/Wow64RedirectionOff.h"
 
@@ -36,6 +39,23 @@ std::size_t Finish(BOOL ok, DWORD got) {
     RaiseOsErrorWithMessage(error);
 }
 
+// A name that opens a character device (COM1, aux.txt, CON): reading one
+// waits for a port or a keyboard, so it is refused, as a directory is. The
+// system resolves a reserved name to the device's own path, \\.\NAME.
+bool NamesADevice(const std::wstring& name) {
+    if (name.starts_with(L"\\\\.\\") || name.starts_with(L"\\\\?\\")) {
+        return false;  // a device path written out is meant as it stands
+    }
+    wchar_t full[MAX_PATH];
+    const DWORD length = GetFullPathNameW(name.c_str(), MAX_PATH, full, nullptr);
+    return length > 0 && length < MAX_PATH &&
+           std::wstring_view(full, length).starts_with(L"\\\\.\\");
+}
+
+[[noreturn]] void RefuseDevice() {
+    RaiseError(errors::DeviceUnavailable, ExecutableName(), "Is a character device: not read");
+}
+
 std::int64_t SizeOf(HANDLE file) {
     LARGE_INTEGER size{};
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
@@ -48,6 +68,9 @@ std::int64_t SizeOf(HANDLE file) {
 
 SequentialFile SequentialFile::Open(const std::string& path) {
     const std::wstring name = ToUtf16(path);
+    if (NamesADevice(name)) {
+        RefuseDevice();
+    }
     const HANDLE file = [&] {
         const Wow64RedirectionOff namesAsTheyAre;
         return CreateFileW(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
@@ -56,7 +79,11 @@ SequentialFile SequentialFile::Open(const std::string& path) {
     if (file == INVALID_HANDLE_VALUE) {
         RaiseOsErrorWithMessage(GetLastError());
     }
-    return SequentialFile(reinterpret_cast<native::FileHandle>(file), true, SizeOf(file));
+    SequentialFile opened(reinterpret_cast<native::FileHandle>(file), true, SizeOf(file));
+    if (GetFileType(file) == FILE_TYPE_CHAR) {
+        RefuseDevice();  // closed as `opened` goes
+    }
+    return opened;
 }
 
 // The new handle names the file already open, whatever has since been done

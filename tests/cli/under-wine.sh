@@ -24,6 +24,16 @@ out=$("$run" "$program" large.bin | tr -d '\r') || fail "large: exit $?"
 out=$("$run" "$program" < large.bin | tr -d '\r') || fail "standard input: exit $?"
 [ "$out" = "$expected  -" ] || fail "standard input: got '$out', rhash says $expected"
 
+# A name that opens a character device is refused, never read (a port or
+# a keyboard would wait for good).
+for device in COM1 aux.txt CON; do
+  timeout 60 "$run" "$program" "$device" >/dev/null 2>device.err
+  status=$?
+  [ $status -eq 1 ] || fail "$device: exit $status"
+  err=$(tr -d '\r' <device.err)
+  [ "$err" = "crc32sum: $device: Is a character device: not read" ] || fail "$device: said '$err'"
+done
+
 out=$("$run" "$program" --details "$(winepath -w "$fixture" 2>/dev/null || echo "$fixture")" | tr -d '\r')
 printf '%s\n' "$out" | grep -qx 'Version  : 1.06.0008' || fail "details: got '$out'"
 
