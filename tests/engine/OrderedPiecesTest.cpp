@@ -175,6 +175,26 @@ bool IsPrefixOf(const Bytes& part, const Bytes& whole) {
     return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
 }
 
+// Reads `stream` to its end or its first error, checking every block
+// against `data`; answers the error's number (0 at the end) and the bytes
+// handed out.
+std::pair<std::int32_t, std::size_t> ReadChecking(cBinaryFileStream& stream, const Bytes& data) {
+    std::vector<std::uint8_t> buffer(kBlock);
+    std::size_t offset = 0;
+    try {
+        for (std::span<const std::uint8_t> view; !(view = stream.ReadBlock(buffer)).empty();) {
+            if (!std::equal(view.begin(), view.end(), data.begin() + offset)) {
+                ADD_FAILURE() << "wrong bytes at " << offset;
+                break;
+            }
+            offset += view.size();
+        }
+    } catch (const platform::RuntimeError& error) {
+        return {error.Number(), offset};
+    }
+    return {0, offset};
+}
+
 using RetryCase = std::tuple<std::size_t, ReadingSide, bool>;  // block, who meets it, lasting
 
 class ARetriedRead : public testing::TestWithParam<RetryCase> {};
@@ -320,18 +340,10 @@ TEST(cBinaryFileStream, AnInterruptWhileReadingStopsAtTheNextPiece) {
         interrupter = std::thread([&] { stream.Interrupt(); });
         interrupter.join();
     });
-    std::vector<std::uint8_t> buffer(kBlock);
-    std::size_t offset = 0;
-    try {
-        for (std::span<const std::uint8_t> view; !(view = stream.ReadBlock(buffer)).empty();) {
-            ASSERT_TRUE(std::equal(view.begin(), view.end(), data.begin() + offset)) << offset;
-            offset += view.size();
-        }
-        ADD_FAILURE() << "read to the end after the interrupt";
-    } catch (const platform::RuntimeError& error) {
-        EXPECT_NE(error.Number(), 62);
-        EXPECT_EQ(offset, 4 * kPiece);  // the piece being read when it came, and no more
-    }
+    const auto [error, offset] = ReadChecking(stream, data);
+    EXPECT_NE(error, 0) << "read to the end after the interrupt";
+    EXPECT_NE(error, 62);
+    EXPECT_EQ(offset, 4 * kPiece);  // the piece being read when it came, and no more
 }
 
 #ifdef _WIN32
@@ -510,17 +522,10 @@ TEST(OrderedPieces, AnInterruptFromAnotherThreadNeverHandsOutWrongBytes) {
             std::this_thread::sleep_for(after);
             stream.Interrupt();
         });
-        std::vector<std::uint8_t> buffer(kBlock);
-        std::size_t offset = 0;
-        try {
-            for (std::span<const std::uint8_t> view; !(view = stream.ReadBlock(buffer)).empty();) {
-                ASSERT_TRUE(std::equal(view.begin(), view.end(), data.begin() + offset)) << offset;
-                offset += view.size();
-            }
-            EXPECT_EQ(offset, data.size());
-        } catch (const platform::RuntimeError& error) {
-            EXPECT_NE(error.Number(), 62) << offset;  // a cancelled read, not a file that ended
-        }
+        const auto [error, offset] = ReadChecking(stream, data);
+        // A cancelled read, not a file that ended; or the whole file.
+        EXPECT_NE(error, 62) << offset;
+        EXPECT_TRUE(error != 0 || offset == data.size()) << offset;
         interrupter.join();
         stream.Dispose();
     }

@@ -61,11 +61,12 @@ done
 CRC32_NATIVE_VIEW="C:\\windows\\system32\\$probe|$(stat -c %s "$system/$probe")|-|-" \
   native_view_tests "$win32/tests/platform_tests.exe" || fail "the redirection scope failed"
 
-# A list under system32 is the 64-bit one, and so are the names beside it.
+# A list under system32 is the 64-bit one, and so are the names beside it
+# (-g: looked for beside the list).
 crc=$(field "$(details "$native" "C:\\windows\\system32\\$probe")" CRC32)
 printf '%08X  %s\n' "0x$crc" "$probe" >"$system/$list"
 printf '%08X  %s\n' "0x$crc" nowhere.dll >"$wow/$list"
-out=$("$run" "$cli32" -c "C:\\windows\\system32\\$list" | tr -d '\r') ||
+out=$("$run" "$cli32" -c -g "C:\\windows\\system32\\$list" | tr -d '\r') ||
   fail "crc32sum.exe -c failed on the list under system32: $out"
 [ "$(printf '%s\n' "$out" | head -n 1)" = "$probe: OK" ] || fail "crc32sum.exe -c printed '$out'"
 
