@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "platform/OsError.h"
+#include "platform/RuntimeError.h"
 #include "platform/win32/Owned.h"
+#include "platform/win32/DeviceNames.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/Wow64RedirectionOff.h"
 
@@ -58,10 +60,21 @@ std::string FindNormalFile(const std::string& pattern) {
     return {};
 }
 
+// Only a file on a disk is read: a device (a port, the console) or a pipe
+// may never answer, and a check must end. Such a name is refused with 52,
+// before any read, and a reserved device name before it is even opened.
 FileHandle OpenForSequentialRead(const std::string& path) {
-    const HANDLE file = OpenToRead(ToUtf16(path));
+    const std::wstring name = ToUtf16(path);
+    if (NamesADevice(name)) {
+        RaiseRuntimeError(errors::BadFileNameOrNumber);
+    }
+    const HANDLE file = OpenToRead(name);
     if (file == INVALID_HANDLE_VALUE) {
         RaiseLastOsError();
+    }
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        RaiseRuntimeError(errors::BadFileNameOrNumber);
     }
     return reinterpret_cast<FileHandle>(file);
 }

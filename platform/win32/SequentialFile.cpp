@@ -3,11 +3,11 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <string_view>
 
 #include "platform/Application.h"
 #include "platform/OsError.h"
 #include "platform/RuntimeError.h"
+#include "platform/win32/DeviceNames.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/Wow64RedirectionOff.h"
 
@@ -39,19 +39,8 @@ std::size_t Finish(BOOL ok, DWORD got) {
     RaiseOsErrorWithMessage(error);
 }
 
-// A name that opens a character device (COM1, aux.txt, CON): reading one
-// waits for a port or a keyboard, so it is refused, as a directory is. The
-// system resolves a reserved name to the device's own path, \\.\NAME.
-bool NamesADevice(const std::wstring& name) {
-    if (name.starts_with(L"\\\\.\\") || name.starts_with(L"\\\\?\\")) {
-        return false;  // a device path written out is meant as it stands
-    }
-    wchar_t full[MAX_PATH];
-    const DWORD length = GetFullPathNameW(name.c_str(), MAX_PATH, full, nullptr);
-    return length > 0 && length < MAX_PATH &&
-           std::wstring_view(full, length).starts_with(L"\\\\.\\");
-}
-
+// A name that opens a character device (COM1, aux.txt, CON) is refused,
+// as a directory is.
 [[noreturn]] void RefuseDevice() {
     RaiseError(errors::DeviceUnavailable, ExecutableName(), "Is a character device: not read");
 }

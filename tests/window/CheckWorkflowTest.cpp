@@ -116,6 +116,23 @@ TEST_F(WindowTest, AMissingFileKeepsTheOldResultsBesideTheNewPath) {
     EXPECT_EQ(Boxes(), results);
 }
 
+// A name that opens a device rather than a file on a disk is refused with
+// 52 before any read: the check never waits on a port or the console.
+TEST_F(WindowTest, ADeviceNameIsRefusedBeforeAnyRead) {
+    SetText("txtFileName", FixturePath("us_english.dll"));
+    Click("cmdHash");
+    const auto results = Boxes();
+    for (const char* device : {"COM1", "aux.txt", "CON"}) {
+        presented.clear();
+        SetText("txtFileName", device);
+        Click("cmdHash");
+        ASSERT_EQ(presented.size(), 1u) << device;
+        EXPECT_EQ(presented[0].Number(), 52) << device;
+        EXPECT_EQ(presented[0].Description(), "Bad file name or number") << device;
+        EXPECT_EQ(Boxes(), results) << device;
+    }
+}
+
 TEST_F(WindowTest, PickButtonHandsTheWindowsArgumentsToTheDialog) {
     const ScriptedCommonDialogs scripted;
     ScriptedCommonDialogs::answer = 0;
