@@ -12,4 +12,9 @@ namespace forms {
 // them, in UTF-8.
 std::vector<std::string> CommandLineArguments();
 
+// `name` as a full path, resolved against the working folder the program
+// was started in: a relative name from the command line would otherwise
+// stay relative in the window and on the clipboard.
+std::string FullPathName(const std::string& name);
+
 }  // namespace forms

@@ -15,7 +15,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     std::vector<std::string> files;
     forms::RunEvent([&files] { files = forms::CommandLineArguments(); });
     if (!files.empty()) {
-        window.OpenFile(files.front());
+        window.OpenFile(forms::FullPathName(files.front()));
     }
     return window.Form().RunMessageLoop();
 }

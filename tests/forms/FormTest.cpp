@@ -11,8 +11,10 @@
 #include <chrono>
 #include <thread>
 
+#include "forms/CommandLine.h"
 #include "forms/Form.h"
 #include "platform/RuntimeError.h"
+#include "platform/win32/TextConversion.h"
 
 namespace {
 
@@ -53,6 +55,19 @@ int WindowsOfThisThread() {
     int count = 0;
     EnumThreadWindows(GetCurrentThreadId(), &CountWindow, reinterpret_cast<LPARAM>(&count));
     return count;
+}
+
+// A name from the command line reaches the window as a full path.
+TEST(CommandLine, NamesBecomeFullPaths) {
+    wchar_t folder[MAX_PATH];
+    ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, folder), 0u);
+    std::string here = platform::FromUtf16(folder);
+    if (!here.ends_with('\\')) {
+        here += '\\';
+    }
+    EXPECT_EQ(forms::FullPathName("file.txt"), here + "file.txt");
+    EXPECT_EQ(forms::FullPathName("sub\\..\\Prüf (1).txt"), here + "Prüf (1).txt");
+    EXPECT_EQ(forms::FullPathName("C:\\dir\\f.bin"), "C:\\dir\\f.bin");
 }
 
 TEST(Form, ANameTheDesignDoesNotHoldIsAnErrorWhereItIsUsed) {
