@@ -154,6 +154,28 @@ Form::Form(const FormDesign& design) : design_(design) {
         SetWindowPos(hWnd(), nullptr, 0, 0, resized.right - resized.left,
                      resized.bottom - resized.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    KeepInsideWorkArea();
+}
+
+// Windows leaves a window that places itself where it asked to be: one
+// whose design puts it partly off its monitor's work area (a high DPI on a
+// small screen) is moved inside it, its caption first where it cannot fit.
+void Form::KeepInsideWorkArea() {
+    RECT frame{};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetWindowRect(hWnd(), &frame) ||
+        !GetMonitorInfoW(MonitorFromWindow(hWnd(), MONITOR_DEFAULTTONEAREST), &monitor)) {
+        return;  // nothing to measure against: it stays where the design put it
+    }
+    const RECT& area = monitor.rcWork;
+    const LONG left =
+        std::max(area.left, std::min(frame.left, area.right - (frame.right - frame.left)));
+    const LONG top =
+        std::max(area.top, std::min(frame.top, area.bottom - (frame.bottom - frame.top)));
+    if (left != frame.left || top != frame.top) {
+        SetWindowPos(hWnd(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 Form::~Form() = default;

@@ -112,6 +112,7 @@ private:
     void ApplyDpi(int dpiX, int dpiY);
     RECT FrameFor(int left, int top) const;
     void ApplyTabOrder();
+    void KeepInsideWorkArea();
     void AddTooltip(const ControlEntry& control);
     void RaiseClick(int controlId);
     template <typename Matches>

@@ -91,6 +91,24 @@ TEST(Form, ANameTheDesignDoesNotHoldIsAnErrorWhereItIsUsed) {
     }
 }
 
+// A design that places the window partly off the screen (as a high DPI on
+// a small screen does) still opens inside the monitor's work area.
+TEST(Form, AWindowPlacedOffTheScreenOpensInsideTheWorkArea) {
+    static constexpr forms::FormDesign kFarOff{"frmSample", "Sample", 3500, 1000,         200'000,
+                                               200'000,     kFont,    0,    kGoodControls};
+    forms::Form form(kFarOff);
+    RECT frame{};
+    ASSERT_TRUE(GetWindowRect(form.hWnd(), &frame));
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(
+        GetMonitorInfoW(MonitorFromWindow(form.hWnd(), MONITOR_DEFAULTTONEAREST), &monitor));
+    EXPECT_GE(frame.left, monitor.rcWork.left);
+    EXPECT_GE(frame.top, monitor.rcWork.top);
+    EXPECT_LE(frame.right, monitor.rcWork.right);
+    EXPECT_LE(frame.bottom, monitor.rcWork.bottom);
+}
+
 TEST(Form, ADesignThatFailsPartWayLeavesNoWindowBehind) {
     const int before = WindowsOfThisThread();
     static constexpr auto kBad = Design(kBadPicture);
