@@ -37,6 +37,13 @@ struct FontDesign {
     bool strikethrough;
 };
 
+// A label and the control it names: a screen reader reads the label's
+// caption as the control's name.
+struct LabelFor {
+    std::string_view label;
+    std::string_view control;
+};
+
 struct FormDesign {
     std::string_view name;
     std::string_view caption;
@@ -47,6 +54,7 @@ struct FormDesign {
     FontDesign font;
     int iconResource;
     std::span<const ControlDesign> controls;  // in creation order
+    std::span<const LabelFor> labels = {};
 };
 
 }  // namespace forms

@@ -3,8 +3,10 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
+#include "forms/AccessibleName.h"
 #include "forms/ErrorPresenter.h"
 #include "platform/OsError.h"
 #include "platform/RuntimeError.h"
@@ -144,6 +146,7 @@ Form::Form(const FormDesign& design) : design_(design) {
                         CW_USEDEFAULT, CW_USEDEFAULT, hWnd(), nullptr, ThisModule(), nullptr);
     CreateControls();
     ApplyTabOrder();
+    NameControlsForScreenReaders();
 
     // Aware of each monitor's DPI, the window is laid out for the one it
     // opened on, which need not be the primary screen's.
@@ -262,6 +265,58 @@ void Form::ApplyTabOrder() {
     for (const ControlEntry* control : byTab) {
         SetWindowPos(control->handle, HWND_BOTTOM, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
+namespace {
+
+// A caption as it is read aloud: without the access-key mark ("&&" is an
+// ampersand) and without a closing colon.
+std::string SpokenCaption(std::string_view caption) {
+    std::string spoken;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) {
+            ++i;
+        }
+        spoken += caption[i];
+    }
+    while (!spoken.empty() && (spoken.back() == ':' || spoken.back() == ' ')) {
+        spoken.pop_back();
+    }
+    return spoken;
+}
+
+// A caption with no words in it ("", "...") says nothing to a listener.
+bool HasWords(std::string_view caption) {
+    return std::any_of(caption.begin(), caption.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+}  // namespace
+
+// Each control is named as a sighted user reads it: a box by its label's
+// caption, a button that shows a picture or no words by its tooltip. The
+// system's proxies would name a box by whatever label stands before it in
+// z-order, which the tab order fixes, and a picture button not at all.
+void Form::NameControlsForScreenReaders() {
+    for (const LabelFor& pair : design_.labels) {
+        const ControlEntry* label = Find(pair.label);
+        const ControlEntry* control = Find(pair.control);
+        if (label == nullptr || control == nullptr) {
+            platform::RaiseError(platform::errors::InvalidArgument, std::string(design_.name),
+                                 "No control named '" +
+                                     std::string(label == nullptr ? pair.label : pair.control) +
+                                     "'");
+        }
+        GiveAccessibleName(control->handle,
+                           platform::ToUtf16(SpokenCaption(label->design->caption)));
+    }
+    for (const ControlEntry& control : controls_) {
+        const ControlDesign& d = *control.design;
+        if (d.kind == ControlKind::PushButton && !d.tooltip.empty() &&
+            (d.pictureResource != 0 || !HasWords(d.caption))) {
+            GiveAccessibleName(control.handle, platform::ToUtf16(d.tooltip));
+        }
     }
 }
 

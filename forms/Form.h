@@ -113,6 +113,7 @@ private:
     RECT FrameFor(int left, int top) const;
     void ApplyTabOrder();
     void KeepInsideWorkArea();
+    void NameControlsForScreenReaders();
     void AddTooltip(const ControlEntry& control);
     void RaiseClick(int controlId);
     template <typename Matches>

@@ -34,6 +34,14 @@ constexpr std::array<ControlDesign, 12> kControls{{
 }};
 // clang-format on
 
+// Which label names which box, as a screen reader reads them.
+constexpr std::array<forms::LabelFor, 4> kLabels{{
+    {"lblFilename", "txtFileName"},
+    {"lblCRC32", "txtCRC32"},
+    {"lblFileSize", "txtFileSize"},
+    {"Label1", "txtVersion"},
+}};
+
 }  // namespace
 
 const forms::FormDesign kFrmTestCRC32Design{
@@ -52,4 +60,5 @@ const forms::FormDesign kFrmTestCRC32Design{
              .strikethrough = false},
     .iconResource = IDI_APPLICATION_ICON,
     .controls = kControls,
+    .labels = kLabels,
 };

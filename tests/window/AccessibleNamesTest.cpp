@@ -1,0 +1,62 @@
+// The names a screen reader reads for the window's controls, asked for as
+// screen readers ask: the client object of each control, then its name.
+
+#include <windows.h>
+#include <oleacc.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/win32/TextConversion.h"
+#include "tests/window/WindowHarness.h"
+
+namespace {
+
+using testing_support::WindowTest;
+
+std::string AccessibleName(HWND control) {
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
+                                          __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&accessible)))) {
+        return "<no object>";
+    }
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    const HRESULT got = accessible->get_accName(self, &name);
+    accessible->Release();
+    if (got != S_OK || name == nullptr) {
+        return "<no name>";
+    }
+    const std::string text = platform::FromUtf16(name);
+    SysFreeString(name);
+    return text;
+}
+
+// What a sighted user reads beside each control: the boxes' labels without
+// the colon, the picture and "..." buttons' tooltips, the rest their text.
+TEST_F(WindowTest, ControlsHaveTheNamesASightedUserReads) {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    const struct {
+        const char* control;
+        std::string name;
+    } cases[] = {
+        {"txtFileName", "File"},
+        {"txtCRC32", "CRC32"},
+        {"txtFileSize", "File Size"},
+        {"txtVersion", "File Version"},
+        {"cmdPick", Form().Tooltip("cmdPick")},
+        {"cmdCopy", Form().Tooltip("cmdCopy")},
+        {"cmdHash", "Check CRC32"},
+        {"lblWebLink", Text("lblWebLink")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AccessibleName(Form().Control(c.control)), c.name) << c.control;
+    }
+    CoUninitialize();
+}
+
+}  // namespace
