@@ -10,6 +10,18 @@
 namespace forms {
 namespace {
 
+// With high contrast on, the user's colours win: a design colour (the
+// link's blue) gives way to the system's colour for links.
+COLORREF TextColourOf(const ControlDesign& design) {
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    if (SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+        (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0) {
+        return GetSysColor(COLOR_HOTLIGHT);
+    }
+    return static_cast<COLORREF>(design.foreColour);
+}
+
 // Sent by the shell once the window's taskbar button exists; only then
 // may the button's progress be set.
 UINT TaskbarButtonCreatedMessage() {
@@ -102,8 +114,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             const LRESULT brush = DefWindowProcW(hWnd(), message, wParam, lParam);
             const ControlEntry* control = FindByHandle(reinterpret_cast<HWND>(lParam));
             if (control != nullptr && control->design->foreColour != kDefaultColour) {
-                SetTextColor(reinterpret_cast<HDC>(wParam),
-                             static_cast<COLORREF>(control->design->foreColour));
+                SetTextColor(reinterpret_cast<HDC>(wParam), TextColourOf(*control->design));
             }
             return brush;
         }
