@@ -86,6 +86,7 @@ TEST_F(WindowTest, ALongCheckAnswersThroughoutAndShowsItsProgress) {
         int samples = 0;
         bool allAnswered = true;
         std::vector<std::string> captions;
+        std::atomic<bool> probed{false};
         std::thread probe([&] {
             while (checking) {
                 const auto start = Clock::now();
@@ -99,11 +100,18 @@ TEST_F(WindowTest, ALongCheckAnswersThroughoutAndShowsItsProgress) {
                 }
                 Sleep(2);
             }
+            probed = true;
         });
         const auto start = Clock::now();
         Click("cmdHash");
         const double took = MillisecondsSince(start);
         checking = false;
+        // A probe sent as the check ends waits for this thread: it answers
+        // until the probe has stopped, or that probe would time out here.
+        while (!probed) {
+            Pump();
+            Sleep(1);
+        }
         probe.join();
         std::printf(
             "a check of %llu bytes took %.0f ms; the window answered %d probes, the slowest "
