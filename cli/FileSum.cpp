@@ -69,7 +69,7 @@ FileSum FileSummer::SumInPieces(platform::SequentialFile& file, std::int64_t siz
     FileSum sum;
     {
         OrderedPieces pieces(
-            source, size, kPieceBytes, true,
+            source, size, kPieceBytes,
             [this](std::span<const std::uint8_t> bytes) { return crc_.Append(0, bytes); });
         for (std::int64_t index = 0; sum.length < size; ++index) {
             const OrderedPieces::Piece piece = pieces.Take(index);

@@ -39,14 +39,14 @@ void PauseBriefly() {
 }  // namespace
 
 OrderedPieces::OrderedPieces(PieceSource& source, std::int64_t length, std::size_t pieceBytes,
-                             bool withHelper, Digest digest)
+                             Digest digest)
     : source_(source),
       length_(length),
       pieceBytes_(pieceBytes),
       pieceCount_((length + static_cast<std::int64_t>(pieceBytes) - 1) /
                   static_cast<std::int64_t>(pieceBytes)),
       digest_(std::move(digest)) {
-    if (withHelper && pieceCount_ > 1) {
+    if (pieceCount_ > 1) {
         helperDone_ = false;
         helper_ = platform::TryStartThread([this] { Help(); });
         if (!helper_.joinable()) {

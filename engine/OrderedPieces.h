@@ -45,9 +45,10 @@ public:
         std::uint32_t digest = 0;  // of `bytes`, 0 without a Digest
     };
 
-    // Pieces of `pieceBytes` of the first `length` bytes of `source`. With
-    // `withHelper`, a helper thread starts reading ahead, if one can start.
-    OrderedPieces(PieceSource& source, std::int64_t length, std::size_t pieceBytes, bool withHelper,
+    // Pieces of `pieceBytes` of the first `length` bytes of `source`; a
+    // helper thread starts reading ahead, if one can start and there is more
+    // than one piece.
+    OrderedPieces(PieceSource& source, std::int64_t length, std::size_t pieceBytes,
                   Digest digest = {});
     // Stops the helper, ending a read it is blocked in where the system can,
     // and waits for it.

@@ -17,10 +17,7 @@ namespace errors = platform::errors;
 
 namespace {
 
-// Pieces, and the helper that reads them ahead, pay for files of a few
-// pieces; smaller ones are read as the caller asks, straight into its block.
 constexpr auto kPiece = static_cast<std::int64_t>(kPieceBytes);
-constexpr std::int64_t kPiecesFrom = 4 * kPiece;
 
 // The file open under a number: the caller reads through the number's own
 // handle, the helper through one of its own on the same file.
@@ -213,7 +210,7 @@ std::span<const std::uint8_t> cBinaryFileStream::PieceAt(std::int64_t index) {
 // opened (or is read after Dispose) starts no thread.
 OrderedPieces& cBinaryFileStream::Pieces() {
     if (!pieces_) {
-        auto started = std::make_unique<OrderedPieces>(Source(), fileLength, kPieceBytes, true);
+        auto started = std::make_unique<OrderedPieces>(Source(), fileLength, kPieceBytes);
         const std::lock_guard hold(piecesLock_);
         pieces_ = std::move(started);
         if (interrupted_.load()) {  // an Interrupt that came before they existed

@@ -298,7 +298,7 @@ TEST(OrderedPieces, TheCallerFinishesAloneWhateverBecomesOfTheHelper) {
 TEST(OrderedPieces, AnyPieceTakenAgainIsReadAgain) {
     const Bytes data = RandomBytes(10 * kPiece + 5, 93);
     ScriptedSource source(data);
-    OrderedPieces pieces(source, std::ssize(data), kPiece, true);
+    OrderedPieces pieces(source, std::ssize(data), kPiece);
     for (const std::int64_t index : {0, 1, 2, 1, 3, 0, 9, 10, 4, 10}) {
         const std::span<const std::uint8_t> piece = pieces.Take(index).bytes;
         const std::size_t from = static_cast<std::size_t>(index) * kPiece;
@@ -370,7 +370,7 @@ TEST(OrderedPieces, StoppingCancelsAReadTheHelperIsBlockedIn) {
         }
     } source;
     source.pipe = readEnd;
-    auto pieces = std::make_unique<OrderedPieces>(source, std::int64_t{8} * kPiece, kPiece, true);
+    auto pieces = std::make_unique<OrderedPieces>(source, std::int64_t{8} * kPiece, kPiece);
     while (!source.reading) {
         Sleep(1);
     }
