@@ -91,7 +91,11 @@ public:
     // progress. Answers true when the work ran to its end; false when it was
     // stopped, whatever it raised then; an error the work raised otherwise
     // is raised here. A close asked for meanwhile follows when it has ended.
-    bool RunInBackground(const std::function<void(WorkControl&)>& work);
+    // A stopped work that has not ended half a second later (a call nothing
+    // cancels) is let go: this returns false and the work ends on its own,
+    // so it must own what it uses (captures by value or shared) and hand
+    // its results through them.
+    bool RunInBackground(std::function<void(WorkControl&)> work);
 
 private:
     struct ControlEntry {
@@ -106,7 +110,7 @@ private:
     bool OnActivate(WPARAM wParam);
     void OnDropFiles(HDROP drop);
     void OnDpiChanged(int dpiX, int dpiY, const RECT& suggested);
-    void WaitPumping(HANDLE worker, WorkControl& work);
+    bool WaitPumping(HANDLE worker, WorkControl& work);
     bool IsHeldInput(const MSG& message) const;
     void CreateControls();
     void ApplyDpi(int dpiX, int dpiY);

@@ -2,6 +2,8 @@
 // window answering meanwhile, and the way to stop it.
 
 #include <exception>
+#include <memory>
+#include <utility>
 
 #include "forms/Form.h"
 #include "forms/ProgressDisplay.h"
@@ -16,15 +18,25 @@ constexpr ULONGLONG kProgressAfterMs = 250;
 // How often the loop wakes without a message: to show progress and to
 // repeat a cancel that came before the worker's read began.
 constexpr DWORD kWakeMs = 40;
+// How long a stopped job may take to end before the window lets it go. A
+// cancelled read ends well within it; a call that nothing cancels (a
+// version lookup on a file that never answers) is left to end on its own,
+// and whatever it yields then is dropped.
+constexpr ULONGLONG kStopGraceMs = 500;
 
+// What the window and the worker share. Both hold it: the window lets go
+// of a stopped job that has not ended within kStopGraceMs, and the worker
+// lets go when it ends, so the job lives as long as either needs it.
 struct Job {
-    const std::function<void(WorkControl&)>& work;
-    WorkControl& control;
-    std::exception_ptr failure;
+    explicit Job(std::function<void(WorkControl&)> toRun) : work(std::move(toRun)) {}
+    std::function<void(WorkControl&)> work;
+    WorkControl control;
+    std::exception_ptr failure;  // read by the window only after the worker ended
 };
 
 DWORD WINAPI RunJob(void* parameter) {
-    auto& job = *static_cast<Job*>(parameter);
+    const std::unique_ptr<std::shared_ptr<Job>> held(static_cast<std::shared_ptr<Job>*>(parameter));
+    Job& job = **held;
     try {
         job.work(job.control);
     } catch (...) {
@@ -44,13 +56,30 @@ void EndWaits(HANDLE worker, WorkControl& work) {
     work.Interrupt();
 }
 
-// Stops the work and waits for the worker to end, cancelling again at each
-// wake: a cancel finds nothing to end when it comes before the worker's
-// read begins, so one cancel may not be enough. The worker uses the
-// caller's frame, so nothing ends this wait but the worker's end.
+// Counts the grace from the first stop request it sees.
+class StopClock {
+public:
+    bool Expired(const WorkControl& work) {
+        if (!work.StopRequested()) {
+            return false;
+        }
+        if (stoppedAt_ == 0) {
+            stoppedAt_ = GetTickCount64();
+        }
+        return GetTickCount64() - stoppedAt_ >= kStopGraceMs;
+    }
+
+private:
+    ULONGLONG stoppedAt_ = 0;
+};
+
+// Stops the work and waits for the worker to end or the grace to pass,
+// cancelling again at each wake: a cancel finds nothing to end when it
+// comes before the worker's read begins, so one cancel may not be enough.
 void StopAndWait(HANDLE worker, WorkControl& work) {
     work.RequestStop();
-    for (;;) {
+    StopClock clock;
+    while (!clock.Expired(work)) {
         EndWaits(worker, work);
         const DWORD waited = WaitForSingleObject(worker, kWakeMs);
         if (waited == WAIT_OBJECT_0) {
@@ -79,50 +108,55 @@ bool IsMouseButton(UINT message) {
 
 }  // namespace
 
-bool Form::RunInBackground(const std::function<void(WorkControl&)>& work) {
+bool Form::RunInBackground(std::function<void(WorkControl&)> work) {
     if (activeWork_ != nullptr) {
         return false;  // input is held off meanwhile; nothing should get here
     }
-    WorkControl control;
-    Job job{work, control, nullptr};
+    const auto job = std::make_shared<Job>(std::move(work));
+    auto workersShare = std::make_unique<std::shared_ptr<Job>>(job);
     // CreateThread suits: the C runtime this program uses sets up its
     // per-thread data on first use.
     const platform::Owned<HANDLE, &CloseThreadHandle> worker(
-        CreateThread(nullptr, 0, &RunJob, &job, 0, nullptr));
+        CreateThread(nullptr, 0, &RunJob, workersShare.get(), 0, nullptr));
     if (!worker) {
         platform::RaiseLastOsError();
     }
-    activeWork_ = &control;
-    WaitPumping(worker.Get(), control);
+    workersShare.release();  // the worker's now: RunJob frees it
+    activeWork_ = &job->control;
+    const bool ended = WaitPumping(worker.Get(), job->control);
     activeWork_ = nullptr;
     if (closePending_) {
         closePending_ = false;
         PostMessageW(hWnd(), WM_CLOSE, 0, 0);
     }
-    if (control.StopRequested()) {
+    if (!ended || job->control.StopRequested()) {
         return false;  // what the work raised on its way out is the stop itself
     }
-    if (job.failure) {
-        std::rethrow_exception(job.failure);
+    if (job->failure) {
+        std::rethrow_exception(job->failure);
     }
     return true;
 }
 
-// Handles messages until `worker` ends. Nothing here may end the wait
-// early: the worker uses the caller's frame until it returns.
-void Form::WaitPumping(HANDLE worker, WorkControl& work) {
+// Handles messages until `worker` ends, or until a stopped worker has not
+// ended within the grace; answers whether it ended.
+bool Form::WaitPumping(HANDLE worker, WorkControl& work) {
     const ULONGLONG start = GetTickCount64();
     ProgressDisplay progress(hWnd(), std::string(design_.caption), taskbarButtonReady_);
+    StopClock stopClock;
+    bool ended = false;
     bool quit = false;
     WPARAM quitCode = 0;
     for (;;) {
         const DWORD woke =
             MsgWaitForMultipleObjectsEx(1, &worker, kWakeMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (woke == WAIT_OBJECT_0) {
+            ended = true;
             break;
         }
         if (woke == WAIT_FAILED) {  // cannot watch the queue: stop and wait without it
             StopAndWait(worker, work);
+            ended = WaitForSingleObject(worker, 0) == WAIT_OBJECT_0;
             break;
         }
         MSG message{};
@@ -141,6 +175,9 @@ void Form::WaitPumping(HANDLE worker, WorkControl& work) {
         if (work.StopRequested()) {
             EndWaits(worker, work);  // repeated until the worker has gone
         }
+        if (stopClock.Expired(work)) {
+            break;  // let go: the job's own share keeps what it uses alive
+        }
         if (GetTickCount64() - start >= kProgressAfterMs) {
             progress.Show(work.Percent());
         }
@@ -148,6 +185,7 @@ void Form::WaitPumping(HANDLE worker, WorkControl& work) {
     if (quit) {
         PostQuitMessage(static_cast<int>(quitCode));
     }
+    return ended;
 }
 
 // While work runs, the controls take no keys and no clicks; the frame still

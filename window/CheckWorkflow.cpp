@@ -1,10 +1,14 @@
 // The window's check: pick a file, then read it through and show its size,
 // CRC-32 and version.
 
+#include <exception>
+#include <memory>
+
 #include "dialogs/cCommonDialog.h"
 #include "engine/cBinaryFileStream.h"
 #include "engine/cCRC32.h"
 #include "report/DisplayFormat.h"
+#include "report/FileVersionLookup.h"
 #include "window/frmTestCRC32.h"
 
 void frmTestCRC32::cmdPick_Click() {
@@ -34,42 +38,59 @@ void frmTestCRC32::cmdHash_Click() {
 
 namespace {
 
+// What a check finds, filled on the worker and read by the window once the
+// worker has ended. Shared, so that a check let go after a stop can still
+// finish into it.
 struct CheckResult {
     std::int64_t length = 0;
     std::int32_t checksum = 0;
+    report::FileVersion version;
+    std::exception_ptr versionFailure;  // raised after size and CRC are shown
 };
 
 // Reads the whole file and sums it, reporting how far it has come and
 // stopping between blocks when asked.
-CheckResult ReadAndSum(const std::string& path, forms::WorkControl& control) {
+void ReadAndSum(const std::string& path, forms::WorkControl& control, CheckResult& result) {
     cBinaryFileStream stream;
     // The stream may wait for its helper thread, which a stop must end too.
     const forms::InterruptScope interruptible(control, [&stream] { stream.Interrupt(); });
     stream.file(path);
-    const std::int32_t checksum = cCRC32().GetFileCrc32(stream, [&](std::int64_t done) {
+    result.checksum = cCRC32().GetFileCrc32(stream, [&](std::int64_t done) {
         if (control.StopRequested()) {
             throw forms::WorkStopped();
         }
         control.ReportProgress(done, stream.Length());
     });
-    return {stream.Length(), checksum};
+    result.length = stream.Length();
+}
+
+// The whole check, every call that touches the file included: a file that
+// never answers holds up the worker, not the window.
+void RunCheck(const std::string& path, forms::WorkControl& control, CheckResult& result) {
+    ReadAndSum(path, control, result);
+    try {
+        result.version = report::LookUpFileVersion(path);
+    } catch (...) {
+        result.versionFailure = std::current_exception();
+    }
 }
 
 }  // namespace
 
 void frmTestCRC32::crcCheck() {
-    const std::string path = form_.Text("txtFileName");
-    CheckResult result;
+    const auto result = std::make_shared<CheckResult>();
     const bool completed = form_.RunInBackground(
-        [&path, &result](forms::WorkControl& control) { result = ReadAndSum(path, control); });
+        [path = form_.Text("txtFileName"), result](forms::WorkControl& control) {
+            RunCheck(path, control, *result);
+        });
     if (!completed) {
         return;  // stopped by the user: nothing changes, nothing to present
     }
-    form_.SetText("txtFileSize", report::SizeText(result.length));
-    form_.SetText("txtCRC32", report::CrcText(result.checksum));
-
-    platform::Date date;
-    std::string version;
-    std::int32_t language = 0;
-    GetFileInfo(form_.Text("txtFileName"), date, version, language);
+    // In the order the design gives: size, CRC, version.
+    form_.SetText("txtFileSize", report::SizeText(result->length));
+    form_.SetText("txtCRC32", report::CrcText(result->checksum));
+    if (result->versionFailure) {
+        std::rethrow_exception(result->versionFailure);
+    }
+    ShowVersion(result->version);
 }

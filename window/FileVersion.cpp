@@ -17,5 +17,9 @@ void frmTestCRC32::GetFileInfo(const std::string& strFile, platform::Date& filDa
         filDate = forms::FileDateTime(strFile);
         filVersion = found.version;
     }
-    form_.SetText("txtVersion", filVersion);
+    ShowVersion(found);
+}
+
+void frmTestCRC32::ShowVersion(const report::FileVersion& found) {
+    form_.SetText("txtVersion", found.hasVersionInfo ? found.version : std::string());
 }

@@ -9,6 +9,7 @@
 
 #include "platform/Date.h"
 #include "forms/Form.h"
+#include "report/FileVersionLookup.h"
 
 class frmTestCRC32 {
 public:
@@ -45,6 +46,7 @@ public:
 
 private:
     void CheckPath(const std::string& path);
+    void ShowVersion(const report::FileVersion& found);
 
     forms::Form form_;
 };

@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "forms/CommandLine.h"
@@ -187,6 +188,44 @@ TEST(Form, EscEndsWorkBlockedInARead) {
     EXPECT_EQ(readError, static_cast<DWORD>(ERROR_OPERATION_ABORTED));
     CloseHandle(readEnd);
     CloseHandle(writeEnd);
+}
+
+// A stop never waits for a call that nothing cancels: the window lets the
+// work go and answers again, the work ends later on its own, and what it
+// yields then is dropped.
+TEST(Form, AStopLetsGoOfWorkThatCannotBeCancelled) {
+    static constexpr auto kGood = Design(kGoodControls);
+    forms::Form form(kGood);
+    struct Shared {
+        std::atomic<bool> started{false};
+        HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        HANDLE ended = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        ~Shared() {
+            CloseHandle(release);
+            CloseHandle(ended);
+        }
+    };
+    const auto shared = std::make_shared<Shared>();
+    const HWND window = form.hWnd();
+    std::thread user([shared, window] {
+        while (!shared->started) {
+            Sleep(1);
+        }
+        PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1);
+    });
+    const bool completed = form.RunInBackground([shared](forms::WorkControl&) {
+        shared->started = true;
+        WaitForSingleObject(shared->release, INFINITE);  // deaf to every cancel
+        SetEvent(shared->ended);
+        platform::RaiseRuntimeError(53);  // a late failure, never presented
+    });
+    user.join();
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(WaitForSingleObject(shared->ended, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    // The window takes new work while the old still runs.
+    EXPECT_TRUE(form.RunInBackground([](forms::WorkControl&) {}));
+    SetEvent(shared->release);
+    EXPECT_EQ(WaitForSingleObject(shared->ended, 10'000), static_cast<DWORD>(WAIT_OBJECT_0));
 }
 
 // What the work raises reaches the caller, on the window's thread.

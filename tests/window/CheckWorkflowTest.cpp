@@ -1,5 +1,7 @@
 // Picking and checking a file: the real open-file dialog, the boxes, errors.
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +9,7 @@
 #include "engine/cBinaryFileStream.h"
 #include "engine/cCRC32.h"
 #include "platform/Application.h"
+#include "platform/win32/TextConversion.h"
 #include "tests/support/ReferenceCrc32.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/win32/DialogDriver.h"
@@ -131,6 +134,27 @@ TEST_F(WindowTest, ADeviceNameIsRefusedBeforeAnyRead) {
         EXPECT_EQ(presented[0].Description(), "Bad file name or number") << device;
         EXPECT_EQ(Boxes(), results) << device;
     }
+}
+
+// A pipe whose writer never writes: a read of it would wait for good. The
+// check ends in an error instead (52 where the pipe opens; under Wine its
+// name is refused already by the look-up that finds the file), and the
+// boxes keep what they held.
+TEST_F(WindowTest, APipeThatNeverAnswersEndsInAnError) {
+    SetText("txtFileName", FixturePath("us_english.dll"));
+    Click("cmdHash");
+    const auto results = Boxes();
+    const std::string pipeName =
+        "\\\\.\\pipe\\crc32check-silent-" + std::to_string(GetCurrentProcessId());
+    const HANDLE silentWriter =
+        CreateNamedPipeW(platform::ToUtf16(pipeName).c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE,
+                         PIPE_UNLIMITED_INSTANCES, 0, 0, 0, nullptr);
+    ASSERT_NE(silentWriter, INVALID_HANDLE_VALUE);
+    SetText("txtFileName", pipeName);
+    Click("cmdHash");
+    ASSERT_EQ(presented.size(), 1u);
+    EXPECT_EQ(Boxes(), results);
+    CloseHandle(silentWriter);
 }
 
 TEST_F(WindowTest, PickButtonHandsTheWindowsArgumentsToTheDialog) {
