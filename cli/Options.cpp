@@ -11,22 +11,58 @@ namespace {
 struct Flag {
     std::string_view name;
     std::string_view alias;
+    std::string_view meaning;  // as --help gives it
     void (*apply)(Options& options);
 };
 
 constexpr std::array kFlags{
-    Flag{"--check", "-c", [](Options& o) { o.mode = Mode::Check; }},
-    Flag{"--sfv", "", [](Options& o) { o.mode = Mode::Sfv; }},
-    Flag{"--details", "", [](Options& o) { o.mode = Mode::Details; }},
-    Flag{"--quiet", "", [](Options& o) { o.quiet = true; }},
-    Flag{"--status", "", [](Options& o) { o.status = true; }},
-    Flag{"--strict", "", [](Options& o) { o.strict = true; }},
-    Flag{"--warn", "-w", [](Options& o) { o.warn = true; }},
-    Flag{"--ignore-missing", "", [](Options& o) { o.ignoreMissing = true; }},
-    Flag{"--beside-list", "-g", [](Options& o) { o.besideList = true; }},
-    Flag{"--help", "", [](Options& o) { o.mode = Mode::Help; }},
-    Flag{"--version", "", [](Options& o) { o.mode = Mode::Version; }},
+    Flag{"--check", "-c", "verify checksum lists", [](Options& o) { o.mode = Mode::Check; }},
+    Flag{"--sfv", "", "print an SFV listing", [](Options& o) { o.mode = Mode::Sfv; }},
+    Flag{"--check-names", "", "verify files against the CRC their names carry",
+         [](Options& o) { o.mode = Mode::CheckNames; }},
+    Flag{"--details", "", "print the details the window copies to the clipboard",
+         [](Options& o) { o.mode = Mode::Details; }},
+    Flag{"--recursive", "-r", "sum the files in the folders named, and below",
+         [](Options& o) { o.recursive = true; }},
+    Flag{"--follow-links", "-L", "with -r: follow links to folders found in a tree",
+         [](Options& o) { o.followLinks = true; }},
+    Flag{"--quiet", "", "with -c or --check-names: print nothing for a file that is OK",
+         [](Options& o) { o.quiet = true; }},
+    Flag{"--status", "", "with -c or --check-names: print nothing; the exit status tells",
+         [](Options& o) { o.status = true; }},
+    Flag{"--strict", "", "with -c: a malformed line makes the exit status 1",
+         [](Options& o) { o.strict = true; }},
+    Flag{"--warn", "-w", "with -c: report each malformed line", [](Options& o) { o.warn = true; }},
+    Flag{"--ignore-missing", "", "with -c: skip files that are missing",
+         [](Options& o) { o.ignoreMissing = true; }},
+    Flag{"--beside-list", "-g", "with -c: look for the names beside the LIST",
+         [](Options& o) { o.besideList = true; }},
+    Flag{"--progress", "", "show progress on standard error, even when not a terminal",
+         [](Options& o) { o.progress = Progress::Always; }},
+    Flag{"--no-progress", "", "never show progress",
+         [](Options& o) { o.progress = Progress::Never; }},
+    Flag{"--help", "", "print this help and stop", [](Options& o) { o.mode = Mode::Help; }},
+    Flag{"--version", "", "print the version and stop", [](Options& o) { o.mode = Mode::Version; }},
 };
+
+constexpr std::string_view kUsage =
+    "Usage: crc32sum [OPTION]... [FILE]...   CRC-32 of each FILE: 'CRC  NAME' lines\n"
+    "       crc32sum --sfv [FILE]...         the same as an SFV listing: 'NAME CRC' lines\n"
+    "       crc32sum -c [OPTION]... [LIST]...  verify the files named in each LIST\n"
+    "       crc32sum --check-names [FILE]...   verify names like 'file [89ABCDEF].mkv'\n"
+    "       crc32sum --details FILE          name, size, CRC-32 and version of FILE\n"
+    "\n"
+    "With no FILE, or where FILE is -, standard input is read; so is a LIST\n"
+    "that is -. Names in a LIST are taken relative to the working folder, as\n"
+    "the *sum tools take them (with -g, relative to the LIST's own folder).\n"
+    "Lists may be SFV or 'CRC  NAME' lines, with ';' or '#' comments.\n"
+    "\n";
+
+constexpr std::string_view kExitStatus =
+    "\n"
+    "Exit status: 0 when every file checked out, 1 when a file failed, was\n"
+    "missing or could not be read (or a write failed), 2 for bad usage or an\n"
+    "unreadable list.\n";
 
 bool IsOption(std::string_view argument) {
     return argument.size() > 1 && argument.front() == '-';
@@ -50,7 +86,32 @@ std::vector<std::string> Expanded(const std::vector<std::string>& arguments) {
 }
 
 bool IsModeFlag(const Flag& flag) {
-    return flag.name == "--check" || flag.name == "--sfv" || flag.name == "--details";
+    Options probe;
+    flag.apply(probe);
+    return probe.mode != Mode::Sums && probe.mode != Mode::Help && probe.mode != Mode::Version;
+}
+
+// Why the options do not go together; empty when they do.
+std::string Clash(const Options& options) {
+    const bool verifying = options.mode == Mode::Check || options.mode == Mode::CheckNames;
+    if ((options.quiet || options.status) && !verifying) {
+        return "--quiet and --status go with -c or --check-names";
+    }
+    const bool listOnly =
+        options.strict || options.warn || options.ignoreMissing || options.besideList;
+    if (listOnly && options.mode != Mode::Check) {
+        return "--strict, --warn, --ignore-missing and --beside-list go with -c";
+    }
+    if (options.recursive && (options.mode == Mode::Check || options.mode == Mode::Details)) {
+        return "-r goes with sums, --sfv or --check-names";
+    }
+    if (options.followLinks && !options.recursive) {
+        return "-L goes with -r";
+    }
+    if (options.mode == Mode::Details && options.names.size() != 1) {
+        return "--details takes one file";
+    }
+    return {};
 }
 
 }  // namespace
@@ -91,24 +152,25 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
             return options;
         }
     }
-    const bool checkOnly = options.quiet || options.status || options.strict || options.warn ||
-                           options.ignoreMissing || options.besideList;
-    if (checkOnly && options.mode != Mode::Check) {
-        problem =
-            "--quiet, --status, --strict, --warn, --ignore-missing and --beside-list go with -c";
-        return std::nullopt;
-    }
-    if (options.mode == Mode::Check && options.names.empty()) {
-        options.names.push_back("-");
-    }
-    if (options.mode == Mode::Details && options.names.size() != 1) {
-        problem = "--details takes one file";
+    problem = Clash(options);
+    if (!problem.empty()) {
         return std::nullopt;
     }
     if (options.names.empty()) {
         options.names.push_back("-");
     }
     return options;
+}
+
+std::string HelpText() {
+    std::string text(kUsage);
+    for (const Flag& flag : kFlags) {
+        std::string line = flag.alias.empty() ? "      " : "  " + std::string(flag.alias) + ", ";
+        line += flag.name;
+        line.resize(std::max<std::size_t>(line.size() + 2, 24), ' ');
+        text += line + std::string(flag.meaning) + "\n";
+    }
+    return text + std::string(kExitStatus);
 }
 
 }  // namespace cli

@@ -7,21 +7,32 @@
 
 namespace cli {
 
-enum class Mode { Sums, Sfv, Check, Details, Help, Version };
+enum class Mode { Sums, Sfv, Check, CheckNames, Details, Help, Version };
 
+// Whether a progress line is written: on a terminal only, always, never.
+enum class Progress { OnATerminal, Always, Never };
+
+// What each flag means is told once, beside the flag, in Options.cpp; the
+// help text is made from there.
 struct Options {
     Mode mode = Mode::Sums;
     std::vector<std::string> names;  // "-" is standard input
-    bool quiet = false;              // -c: no line for a file that is OK
-    bool status = false;             // -c: nothing on standard output; the exit status tells
-    bool strict = false;             // -c: a malformed line makes the exit status 1
-    bool warn = false;               // -c: each malformed line is reported
-    bool ignoreMissing = false;      // -c: a missing file is skipped
-    bool besideList = false;         // -c: names are looked for beside the list
+    bool quiet = false;
+    bool status = false;
+    bool strict = false;
+    bool warn = false;
+    bool ignoreMissing = false;
+    bool besideList = false;
+    bool recursive = false;
+    bool followLinks = false;
+    Progress progress = Progress::OnATerminal;
 };
 
 // The options, or nothing after writing why not to `problem`.
 std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
                                     std::string& problem);
+
+// The text --help prints.
+std::string HelpText();
 
 }  // namespace cli

@@ -1,0 +1,133 @@
+#include "cli/ListCheck.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "cli/ChecksumList.h"
+#include "cli/LineReader.h"
+#include "cli/Program.h"
+#include "cli/SumJob.h"
+#include "cli/Verdicts.h"
+#include "platform/SequentialFile.h"
+#include "platform/Utf8Path.h"
+
+namespace cli {
+namespace {
+
+// Where a list's entry is: in the working folder, as the *sum tools look;
+// with --beside-list, beside a list that is a regular file.
+class EntryPlace {
+public:
+    EntryPlace(const std::string& list, bool listIsRegular, bool besideList)
+        : folder_(listIsRegular && besideList ? platform::PathFromUtf8(list).parent_path()
+                                              : std::filesystem::path()) {}
+
+    std::string PathOf(const std::string& name) const {
+        const auto path = platform::PathFromUtf8(name);
+        if (path.is_absolute() || folder_.empty()) {
+            return name;
+        }
+        return platform::Utf8FromPath(folder_ / path);
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+class ListCheck {
+public:
+    ListCheck(const Options& options, Output& output, Verdicts& verdicts)
+        : options_(options), output_(output), verdicts_(verdicts) {}
+
+    // Verifies one list; answers kBadUsage when the list cannot be read or
+    // holds no checksum line at all.
+    int Run(const std::string& list) {
+        const bool fromInput = list == kStandardInput;
+        const std::string shownName = fromInput ? "standard input" : ShownName(list);
+        const int verifiedBefore = verdicts_.Verified();
+        try {
+            platform::SequentialFile file = fromInput ? platform::SequentialFile::StandardInput()
+                                                      : platform::SequentialFile::Open(list);
+            const EntryPlace place(list, !fromInput && file.SizeHint() >= 0, options_.besideList);
+            LineReader lines(file);
+            int entries = 0, status = kAllGood, number = 0;
+            std::vector<ListEntry> batch;
+            while (const auto line = lines.Next()) {
+                ++number;
+                if (line->tooLong) {
+                    status = std::max(status, VerifyBatch(batch, place));
+                    output_.Problem(shownName + ": line " + std::to_string(number) +
+                                    " is longer than 64 KiB: not a checksum list");
+                    return kBadUsage;
+                }
+                ListEntry entry;
+                const LineKind kind = ParseListLine(line->text, entry);
+                if (kind == LineKind::Entry) {
+                    ++entries;
+                    batch.push_back(std::move(entry));
+                    if (batch.size() == kBatch) {
+                        status = std::max(status, VerifyBatch(batch, place));
+                    }
+                } else if (kind == LineKind::Unrecognised) {
+                    if (options_.warn) {  // after the results of the lines before it
+                        status = std::max(status, VerifyBatch(batch, place));
+                    }
+                    verdicts_.Malformed(shownName, number);
+                    status = std::max(status, options_.strict ? kSomethingFailed : kAllGood);
+                }
+            }
+            status = std::max(status, VerifyBatch(batch, place));
+            if (entries == 0) {
+                output_.Problem(shownName + ": no checksum lines found");
+                return kBadUsage;
+            }
+            if (options_.ignoreMissing && verdicts_.Verified() == verifiedBefore) {
+                output_.Problem(shownName + ": no file was verified");
+                return std::max(status, kSomethingFailed);
+            }
+            return status;
+        } catch (const platform::RuntimeError& error) {
+            output_.Problem(shownName + ": " + error.Description());
+            return kBadUsage;
+        }
+    }
+
+private:
+    // Entries are verified a batch at a time, on every core, so that a long
+    // list takes neither one core's time nor unbounded memory.
+    static constexpr std::size_t kBatch = 256;
+
+    int VerifyBatch(std::vector<ListEntry>& batch, const EntryPlace& place) {
+        std::vector<SumJob> jobs;
+        jobs.reserve(batch.size());
+        for (const ListEntry& entry : batch) {
+            jobs.push_back({place.PathOf(entry.name), false});
+        }
+        int status = kAllGood;
+        SumAll(jobs, [&](std::size_t i, SumOutcome& outcome) {
+            status = std::max(status, verdicts_.Judge(batch[i].name, batch[i].crc, outcome));
+        });
+        batch.clear();
+        return status;
+    }
+
+    const Options& options_;
+    Output& output_;
+    Verdicts& verdicts_;
+};
+
+}  // namespace
+
+int CheckLists(Output& output, const Options& options) {
+    Verdicts verdicts(output, options);
+    ListCheck check(options, output, verdicts);
+    int status = kAllGood;
+    for (const std::string& list : options.names) {
+        status = std::max(status, check.Run(list));
+    }
+    verdicts.Summarise(status);
+    return status;
+}
+
+}  // namespace cli

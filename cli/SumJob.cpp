@@ -1,0 +1,83 @@
+#include "cli/SumJob.h"
+
+#include <filesystem>
+
+#include "cli/OrderedWork.h"
+#include "platform/SequentialFile.h"
+#include "platform/Utf8Path.h"
+
+namespace cli {
+namespace {
+
+// Standard input and whatever is not a regular file (a pipe, a device,
+// /dev/stdin) is read on one thread, in command-line order: each read
+// takes what the one before left, so `-` named twice reads standard input
+// once and the second finds it at its end, as with the *sum tools.
+bool ReadInOrder(const SumJob& job) {
+    if (job.knownRegular || job.unread) {
+        return false;
+    }
+    if (job.path == kStandardInput) {
+        return true;
+    }
+    try {
+        std::error_code ignored;  // a name that cannot be looked at is reported when opened
+        return !std::filesystem::is_regular_file(platform::PathFromUtf8(job.path), ignored);
+    } catch (const std::exception&) {
+        return true;  // a name the path type cannot hold (bad UTF-8 on Windows): opening tells
+    }
+}
+
+}  // namespace
+
+SumOutcome SumOf(FileSummer& summer, const std::string& path) {
+    try {
+        platform::SequentialFile file = path == kStandardInput
+                                            ? platform::SequentialFile::StandardInput()
+                                            : platform::SequentialFile::Open(path);
+        return {summer.Sum(file), 0, {}, file.ReadableInPieces()};
+    } catch (const platform::RuntimeError& error) {
+        return {std::nullopt, error.Number(), error.Description()};
+    }
+}
+
+void SumAll(const std::vector<SumJob>& jobs,
+            const std::function<void(std::size_t index, SumOutcome& outcome)>& emit) {
+    OrderedWork<FileSummer, SumOutcome>::Run(
+        jobs.size(),
+        [&jobs](FileSummer& summer, std::size_t i) {
+            return jobs[i].unread ? SumOutcome{} : SumOf(summer, jobs[i].path);
+        },
+        emit, [&jobs](std::size_t i) { return ReadInOrder(jobs[i]); });
+}
+
+void SumWalk(TreeWalk& walk, Output& output,
+             const std::function<void(const NamedFile& file, SumOutcome& outcome)>& emit,
+             const std::function<bool(const NamedFile& file)>& toRead) {
+    constexpr std::size_t kBatch = 1024;
+    std::vector<NamedFile> files;
+    std::vector<SumJob> jobs;
+    for (bool more = true; more;) {
+        files.clear();
+        jobs.clear();
+        while (files.size() < kBatch) {
+            auto file = walk.Next();
+            if (!file) {
+                more = false;
+                break;
+            }
+            const bool read = file->note.empty() && (!toRead || toRead(*file));
+            jobs.push_back({file->name, file->foundInTree, !read});
+            files.push_back(std::move(*file));
+        }
+        SumAll(jobs, [&](std::size_t i, SumOutcome& outcome) {
+            if (!files[i].note.empty()) {
+                output.Problem(files[i].note);
+            } else {
+                emit(files[i], outcome);
+            }
+        });
+    }
+}
+
+}  // namespace cli

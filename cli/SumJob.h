@@ -1,0 +1,55 @@
+#pragma once
+// One file's sum as a job of the ordered work: what it yields, and which
+// files are read on the calling thread, in command-line order.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/FileSum.h"
+#include "cli/Output.h"
+#include "cli/TreeWalk.h"
+#include "platform/RuntimeError.h"
+
+namespace cli {
+
+inline constexpr const char* kStandardInput = "-";
+
+// A file's sum, or why there is none.
+struct SumOutcome {
+    std::optional<FileSum> sum;
+    std::int32_t error = 0;
+    std::string description;
+    bool regular = false;  // what was read is a regular file opened by name
+
+    bool Missing() const {
+        return error == platform::errors::FileNotFound || error == platform::errors::PathNotFound;
+    }
+};
+
+// A file to sum: its path, whether it is known to be a regular file, and
+// whether it is only to be passed on in its place, unread.
+struct SumJob {
+    std::string path;
+    bool knownRegular = false;
+    bool unread = false;
+};
+
+SumOutcome SumOf(FileSummer& summer, const std::string& path);
+
+// Sums each job's file on the workers; `emit` gets each outcome on the
+// calling thread, in the jobs' order.
+void SumAll(const std::vector<SumJob>& jobs,
+            const std::function<void(std::size_t index, SumOutcome& outcome)>& emit);
+
+// Sums each file the walk yields, a batch at a time, so that memory stays
+// bounded however many there are; `emit` gets each in the walk's order, and
+// the walk's notes go to `output` in their places among them. Files
+// `toRead` declines are passed to `emit` unread, in their place.
+void SumWalk(TreeWalk& walk, Output& output,
+             const std::function<void(const NamedFile& file, SumOutcome& outcome)>& emit,
+             const std::function<bool(const NamedFile& file)>& toRead = {});
+
+}  // namespace cli

@@ -1,0 +1,67 @@
+#pragma once
+// The files a command line names, one at a time: each name as given, or,
+// with -r, each regular file under a folder named, as FOLDER/sub/name. A
+// folder's entries are taken in bytewise order of their names, so that a
+// listing is the same on every file system. Only one folder's listing per
+// level is held, so memory follows the tree's depth, not its size.
+//
+// In a tree, links to files are summed; links to folders are followed only
+// with -L, and a link back to a folder being walked is a loop, reported
+// and not walked again. FIFOs, sockets and devices found in a tree are
+// skipped with a note (named on the command line, they are read). A folder
+// that cannot be read is reported, the walk goes on, and the run fails.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// A file to sum, or, with `note` set, a message for standard error in its
+// place among the files.
+struct NamedFile {
+    std::string name;
+    bool foundInTree = false;  // a regular file (or a link to one) found by the walk
+    std::string note;
+};
+
+class TreeWalk {
+public:
+    TreeWalk(const std::vector<std::string>& names, bool recursive, bool followLinks);
+
+    // The next file or note, or none when every name is done.
+    std::optional<NamedFile> Next();
+
+    // True once a folder could not be read or a loop was found.
+    bool Failed() const { return failed_; }
+
+private:
+    struct Entry {
+        std::string name;
+        std::filesystem::file_type type;  // as the listing gave it, links not followed
+    };
+    struct Folder {
+        std::string name;                 // as it is written before its entries' names
+        std::filesystem::path canonical;  // to find loops
+        std::vector<Entry> entries;       // sorted by name
+        std::size_t next = 0;
+    };
+
+    std::optional<NamedFile> FromCommandLine(const std::string& name);
+    std::optional<NamedFile> FromTree(const std::string& name, std::filesystem::file_type type);
+    // Enters the folder; answers a note when it cannot be walked in full.
+    std::optional<NamedFile> Enter(const std::string& name);
+    bool IsWalking(const std::filesystem::path& canonical) const;
+    NamedFile Note(const std::string& what);
+    NamedFile Fail(const std::string& what);
+
+    const std::vector<std::string>& names_;
+    std::size_t nextName_ = 0;
+    bool recursive_;
+    bool followLinks_;
+    std::vector<Folder> folders_;  // the folders being walked, outermost first
+    bool failed_ = false;
+};
+
+}  // namespace cli

@@ -1,0 +1,43 @@
+#pragma once
+// The verdicts of a verification (-c, --check-names): a line per file in
+// its place among the others ("NAME: OK", "NAME: FAILED", ...), the reason
+// for a file that could not be read on standard error, and the summary.
+
+#include <cstdint>
+#include <string>
+
+#include "cli/Options.h"
+#include "cli/Output.h"
+#include "cli/SumJob.h"
+
+namespace cli {
+
+class Verdicts {
+public:
+    Verdicts(Output& output, const Options& options) : output_(output), options_(options) {}
+
+    // The verdict on a file expected to sum to `expected`; answers the exit
+    // status it calls for.
+    int Judge(const std::string& name, std::uint32_t expected, const SumOutcome& outcome);
+    // A file that carries no checksum to verify it against.
+    int NoChecksum(const std::string& name);
+    // A line of a list that is not a checksum line.
+    void Malformed(const std::string& list, int number);
+
+    // Files looked at so far (a missing one skipped with --ignore-missing
+    // is not).
+    int Verified() const { return verified_; }
+
+    // "N checked: ..." unless --status, or --quiet and all is well.
+    void Summarise(int status);
+
+private:
+    void Report(const std::string& name, const std::string& verdict);
+
+    Output& output_;
+    const Options& options_;
+    int ok_ = 0, failed_ = 0, missing_ = 0, unreadable_ = 0, malformed_ = 0, unnamed_ = 0;
+    int verified_ = 0;
+};
+
+}  // namespace cli
