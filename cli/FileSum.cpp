@@ -2,12 +2,13 @@
 
 #include <memory>
 
+#include "cli/ReadCounts.h"
 #include "engine/OrderedPieces.h"
 
 namespace cli {
 namespace {
 
-constexpr std::size_t kReadBytes = std::size_t{1} << 20;
+constexpr std::size_t kReadBytes = std::size_t{256} << 10;
 
 // Fills `buffer` from `offset` until it is full or the file ends: a read
 // may place fewer bytes than asked for without the file having ended.
@@ -50,6 +51,8 @@ FileSum FileSummer::SumInOnePass(platform::SequentialFile& file) {
     for (std::size_t got = file.Read(buffer_); got > 0; got = file.Read(buffer_)) {
         sum.crc = crc_.Append(sum.crc, std::span(buffer_).first(got));
         sum.length += static_cast<std::int64_t>(got);
+        ProcessReadCounts().bytes.fetch_add(static_cast<std::int64_t>(got),
+                                            std::memory_order_relaxed);
     }
     return sum;
 }
@@ -77,6 +80,7 @@ FileSum FileSummer::SumInPieces(platform::SequentialFile& file, std::int64_t siz
                           ? afterAFullPiece.Combine(sum.crc, piece.digest)
                           : cCRC32::Combine(sum.crc, piece.digest, piece.bytes.size());
             sum.length += std::ssize(piece.bytes);
+            ProcessReadCounts().bytes.fetch_add(std::ssize(piece.bytes), std::memory_order_relaxed);
             if (piece.bytes.size() < kPieceBytes) {
                 break;  // the file's end, as it was opened or since cut
             }
@@ -90,6 +94,8 @@ void FileSummer::SumTheRest(platform::SequentialFile& file, FileSum& sum) {
     for (std::size_t got; (got = file.ReadAt(buffer_, sum.length)) > 0;) {
         sum.crc = crc_.Append(sum.crc, std::span(buffer_).first(got));
         sum.length += static_cast<std::int64_t>(got);
+        ProcessReadCounts().bytes.fetch_add(static_cast<std::int64_t>(got),
+                                            std::memory_order_relaxed);
     }
 }
 

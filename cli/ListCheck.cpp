@@ -105,9 +105,12 @@ private:
             jobs.push_back({place.PathOf(entry.name), false});
         }
         int status = kAllGood;
-        SumAll(jobs, [&](std::size_t i, SumOutcome& outcome) {
-            status = std::max(status, verdicts_.Judge(batch[i].name, batch[i].crc, outcome));
-        });
+        SumAll(
+            jobs,
+            [&](std::size_t i, SumOutcome& outcome) {
+                status = std::max(status, verdicts_.Judge(batch[i].name, batch[i].crc, outcome));
+            },
+            &pace_);
         batch.clear();
         return status;
     }
@@ -115,6 +118,7 @@ private:
     const Options& options_;
     Output& output_;
     Verdicts& verdicts_;
+    SumWork::Pace pace_;
 };
 
 }  // namespace

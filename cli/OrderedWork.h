@@ -7,8 +7,13 @@
 // read what only one reader may read, once: standard input, a pipe) run on
 // the calling thread when the output reaches them. Workers are a speed-up
 // only: when none can start, the calling thread runs every job itself.
+//
+// There are as many workers as cores at first, which is what jobs that
+// compute need. Workers that mostly wait (on a disk that serves many reads
+// at once better than few) double their number, up to kMostThreads.
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -19,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ThreadCpuTime.h"
 #include "platform/ThreadStart.h"
 
 namespace cli {
@@ -35,23 +41,41 @@ public:
     // `inOrder` is asked once a job, on a worker's thread, so that an answer
     // that would change (a file that appears meanwhile) is given once.
     // Each thread has a Worker of its own (its buffers, its calculator).
+    // What the workers learn of the jobs' pace: how they spend their time,
+    // and so how many of them the jobs want. A caller that runs jobs of one
+    // kind in several runs hands the same Pace to each, which starts with
+    // as many workers as the one before ended with.
+    struct Pace {
+        unsigned workers = 0;
+        std::chrono::steady_clock::duration passed{};
+        std::chrono::nanoseconds own{};
+    };
+
     static void Run(std::size_t count, const Job& job, const Emit& emit,
-                    const InOrder& inOrder = {}) {
-        OrderedWork work(count, job, inOrder);
+                    const InOrder& inOrder = {}, Pace* pace = nullptr) {
+        Pace ownPace;
+        OrderedWork work(count, job, inOrder, pace != nullptr ? *pace : ownPace);
         work.Drive(emit);
     }
 
 private:
     static constexpr std::size_t kWindow = 128;
     static constexpr std::size_t kTake = 8;
+    static constexpr unsigned kMostThreads = 16;
+    // A worker judges how it spends its time over spans this long, and
+    // mostly waits when the time that passed is this many times its own.
+    static constexpr std::chrono::milliseconds kPaceSpan{100};
+    static constexpr int kWaitingFactor = 4;
 
-    OrderedWork(std::size_t count, const Job& job, const InOrder& inOrder)
+    OrderedWork(std::size_t count, const Job& job, const InOrder& inOrder, Pace& pace)
         : job_(job),
           inOrder_(inOrder),
           results_(std::min(count, kWindow)),
           leftToCaller_(std::min(count, kWindow), false),
           count_(count),
-          threads_(Threads(count)) {}
+          pace_(pace),
+          firstThreads_(static_cast<unsigned>(
+              std::min<std::size_t>(std::max(Threads(count), pace.workers), count))) {}
 
     static unsigned Threads(std::size_t count) {
         const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -59,24 +83,18 @@ private:
     }
 
     void Drive(const Emit& emit) {
-        std::vector<std::thread> threads;
-        for (unsigned i = 0; i < threads_; ++i) {
-            std::thread thread = platform::TryStartThread([this] { Work(); });
-            if (!thread.joinable()) {
-                break;  // the system has no more threads to give: fewer workers
-            }
-            threads.push_back(std::move(thread));
-        }
+        bool withWorkers = false;  // none start later unless some started now
         {
             const std::lock_guard lock(mutex_);
-            threads_ = static_cast<unsigned>(threads.size());
+            StartWorkersLocked(firstThreads_);
+            withWorkers = threads_ > 0;
         }
         std::optional<Worker> own;  // the calling thread's, made when it runs a job
         std::exception_ptr failure;
         for (std::size_t index = 0; index < count_ && !failure; ++index) {
             try {
                 std::optional<Result> result;
-                if (!threads.empty()) {
+                if (withWorkers) {
                     result = AwaitJob(index, failure);
                     if (failure) {
                         break;
@@ -94,9 +112,12 @@ private:
                 failure = std::current_exception();  // passed on once the workers have stopped
             }
         }
+        std::vector<std::thread> threads;
         {
             const std::lock_guard lock(mutex_);
-            stopped_ = true;
+            stopped_ = true;  // no worker starts another from here on
+            threads.swap(workers_);
+            pace_.workers = std::max(pace_.workers, threads_);
         }
         room_.notify_all();
         for (std::thread& thread : threads) {
@@ -149,6 +170,36 @@ private:
         }
     }
 
+    // Starts up to `more` workers; fewer when the system has no more threads
+    // to give.
+    void StartWorkersLocked(unsigned more) {
+        for (unsigned i = 0; i < more && !stopped_; ++i) {
+            std::thread thread = platform::TryStartThread([this] { Work(); });
+            if (!thread.joinable()) {
+                break;
+            }
+            workers_.push_back(std::move(thread));
+            ++threads_;
+        }
+    }
+
+    // Adds a span of a worker's jobs to what the workers have learned;
+    // when they mostly wait, doubles their number.
+    void JudgePaceLocked(std::chrono::steady_clock::duration passed, std::chrono::nanoseconds own) {
+        pace_.passed += passed;
+        pace_.own += own;
+        if (pace_.passed < kPaceSpan) {
+            return;
+        }
+        if (pace_.passed > kWaitingFactor * pace_.own) {
+            const std::size_t wanted = std::min<std::size_t>({2 * threads_, kMostThreads, count_});
+            StartWorkersLocked(
+                static_cast<unsigned>(wanted - std::min<std::size_t>(wanted, threads_)));
+        }
+        pace_.passed = {};
+        pace_.own = {};
+    }
+
     // Jobs are taken a few at a time and their results handed over
     // together: a lock and a wake-up per file would cost more than a small
     // file's reading.
@@ -186,10 +237,15 @@ private:
                         mine.push_back(index);
                     }
                 }
+                const auto began = std::chrono::steady_clock::now();
+                const auto ownBefore = platform::ThreadCpuTime();
                 for (const std::size_t index : mine) {
                     done.emplace_back(index, job_(worker, index));
                 }
+                const auto passed = std::chrono::steady_clock::now() - began;
+                const auto own = platform::ThreadCpuTime() - ownBefore;
                 const std::lock_guard lock(mutex_);
+                JudgePaceLocked(passed, own);
                 for (auto& [index, result] : done) {
                     results_[index % kWindow] = std::move(result);
                 }
@@ -215,7 +271,10 @@ private:
     std::vector<std::optional<Result>> results_;  // a ring of kWindow slots
     std::vector<char> leftToCaller_;              // the same ring: jobs that run in order
     const std::size_t count_;
-    unsigned threads_;         // the workers that started
+    Pace& pace_;  // shared by the workers, under the lock
+    const unsigned firstThreads_;
+    std::vector<std::thread> workers_;
+    unsigned threads_ = 0;     // the workers that started
     std::size_t next_ = 0;     // the next job to start
     std::size_t emitted_ = 0;  // results handed out so far
     int workersWaiting_ = 0;   // workers waiting for room in the window

@@ -8,6 +8,18 @@
 namespace cli {
 
 void Output::Line(const std::string& text) {
+    if (progress_ == nullptr || !outputOnTerminal_) {
+        Write(text);
+        return;
+    }
+    const auto hidden = progress_->Hide();
+    Write(text);
+    if (writeError_ == 0 && std::fflush(out_) != 0) {
+        writeError_ = errno != 0 ? errno : EIO;
+    }
+}
+
+void Output::Write(const std::string& text) {
     if (writeError_ != 0) {
         return;  // output is lost already; the failure is reported at the end
     }
@@ -20,6 +32,10 @@ void Output::Line(const std::string& text) {
 // Standard output is flushed first, so that where both go to one place the
 // messages keep their order among the lines.
 void Output::Problem(const std::string& what) {
+    std::unique_lock<std::mutex> hidden;
+    if (progress_ != nullptr) {
+        hidden = progress_->Hide();
+    }
     if (writeError_ == 0 && std::fflush(out_) != 0) {
         writeError_ = errno != 0 ? errno : EIO;
     }

@@ -7,11 +7,20 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/ProgressLine.h"
+
 namespace cli {
 
 class Output {
 public:
     Output(std::FILE* out, std::FILE* err) : out_(out), err_(err) {}
+
+    // While `line` is set, it is taken off the screen for each message, and
+    // for each line when standard output goes to the same terminal.
+    void ShowProgress(ProgressLine* line, bool outputOnTerminal) {
+        progress_ = line;
+        outputOnTerminal_ = outputOnTerminal;
+    }
 
     // A line on standard output.
     void Line(const std::string& text);
@@ -25,7 +34,11 @@ public:
 private:
     std::FILE* out_;
     std::FILE* err_;
+    void Write(const std::string& text);
+
     int writeError_ = 0;  // the first failed write's error number
+    ProgressLine* progress_ = nullptr;
+    bool outputOnTerminal_ = false;
 };
 
 }  // namespace cli

@@ -1,6 +1,8 @@
 #include "cli/Program.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <optional>
 
 #include "cli/ChecksumList.h"
@@ -9,8 +11,11 @@
 #include "cli/NameCheck.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
+#include "cli/ProgressLine.h"
 #include "cli/SumJob.h"
 #include "cli/TreeWalk.h"
+#include "platform/Terminal.h"
+#include "platform/Utf8Path.h"
 #include "product/Version.h"
 #include "report/DetailsText.h"
 #include "report/DisplayFormat.h"
@@ -18,6 +23,9 @@
 
 namespace cli {
 namespace {
+
+// A run shorter than this shows no progress line.
+constexpr std::chrono::milliseconds kProgressAfter{1000};
 
 int PrintSums(Output& output, const Options& options, bool sfv) {
     if (sfv) {
@@ -65,6 +73,32 @@ int PrintDetails(Output& output, const std::string& name) {
     return kAllGood;
 }
 
+// What a run of sums will read, where it is known before it starts: the
+// files named, when each is a regular file, and no tree is walked.
+ProgressTotals TotalsOf(const Options& options) {
+    if (options.recursive || (options.mode != Mode::Sums && options.mode != Mode::Sfv)) {
+        return {};
+    }
+    std::int64_t bytes = 0;
+    for (const std::string& name : options.names) {
+        std::error_code error;
+        const auto path = platform::PathFromUtf8(name);
+        if (name == kStandardInput || !std::filesystem::is_regular_file(path, error)) {
+            return {std::nullopt, std::ssize(options.names)};
+        }
+        bytes += static_cast<std::int64_t>(std::filesystem::file_size(path, error));
+    }
+    return {bytes, std::ssize(options.names)};
+}
+
+bool ShowsProgress(const Options& options, std::FILE* err) {
+    if (options.mode == Mode::Help || options.mode == Mode::Version) {
+        return false;
+    }
+    return options.progress == Progress::Always ||
+           (options.progress == Progress::OnATerminal && platform::IsTerminal(err));
+}
+
 int RunMode(Output& output, const Options& options) {
     switch (options.mode) {
         case Mode::Check:
@@ -99,7 +133,15 @@ int Run(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* er
         output.Problem(problem + " (try --help)");
         return kBadUsage;
     }
-    const int status = RunMode(output, *options);
+    int status = kAllGood;
+    if (ShowsProgress(*options, err)) {
+        ProgressLine line(err, TotalsOf(*options), kProgressAfter);
+        output.ShowProgress(&line, platform::IsTerminal(out));
+        status = RunMode(output, *options);
+        output.ShowProgress(nullptr, false);
+    } else {
+        status = RunMode(output, *options);
+    }
     if (!output.Finish()) {
         return std::max(status, kSomethingFailed);
     }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "cli/OrderedWork.h"
+#include "cli/ReadCounts.h"
 #include "platform/SequentialFile.h"
 #include "platform/Utf8Path.h"
 
@@ -31,6 +32,9 @@ bool ReadInOrder(const SumJob& job) {
 }  // namespace
 
 SumOutcome SumOf(FileSummer& summer, const std::string& path) {
+    struct Counted {
+        ~Counted() { ProcessReadCounts().files.fetch_add(1, std::memory_order_relaxed); }
+    } counted;
     try {
         platform::SequentialFile file = path == kStandardInput
                                             ? platform::SequentialFile::StandardInput()
@@ -42,13 +46,14 @@ SumOutcome SumOf(FileSummer& summer, const std::string& path) {
 }
 
 void SumAll(const std::vector<SumJob>& jobs,
-            const std::function<void(std::size_t index, SumOutcome& outcome)>& emit) {
-    OrderedWork<FileSummer, SumOutcome>::Run(
+            const std::function<void(std::size_t index, SumOutcome& outcome)>& emit,
+            SumWork::Pace* pace) {
+    SumWork::Run(
         jobs.size(),
         [&jobs](FileSummer& summer, std::size_t i) {
             return jobs[i].unread ? SumOutcome{} : SumOf(summer, jobs[i].path);
         },
-        emit, [&jobs](std::size_t i) { return ReadInOrder(jobs[i]); });
+        emit, [&jobs](std::size_t i) { return ReadInOrder(jobs[i]); }, pace);
 }
 
 void SumWalk(TreeWalk& walk, Output& output,
@@ -57,6 +62,7 @@ void SumWalk(TreeWalk& walk, Output& output,
     constexpr std::size_t kBatch = 1024;
     std::vector<NamedFile> files;
     std::vector<SumJob> jobs;
+    SumWork::Pace pace;
     for (bool more = true; more;) {
         files.clear();
         jobs.clear();
@@ -70,13 +76,16 @@ void SumWalk(TreeWalk& walk, Output& output,
             jobs.push_back({file->name, file->foundInTree, !read});
             files.push_back(std::move(*file));
         }
-        SumAll(jobs, [&](std::size_t i, SumOutcome& outcome) {
-            if (!files[i].note.empty()) {
-                output.Problem(files[i].note);
-            } else {
-                emit(files[i], outcome);
-            }
-        });
+        SumAll(
+            jobs,
+            [&](std::size_t i, SumOutcome& outcome) {
+                if (!files[i].note.empty()) {
+                    output.Problem(files[i].note);
+                } else {
+                    emit(files[i], outcome);
+                }
+            },
+            &pace);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/FileSum.h"
+#include "cli/OrderedWork.h"
 #include "cli/Output.h"
 #include "cli/TreeWalk.h"
 #include "platform/RuntimeError.h"
@@ -39,10 +40,14 @@ struct SumJob {
 
 SumOutcome SumOf(FileSummer& summer, const std::string& path);
 
+using SumWork = OrderedWork<FileSummer, SumOutcome>;
+
 // Sums each job's file on the workers; `emit` gets each outcome on the
-// calling thread, in the jobs' order.
+// calling thread, in the jobs' order. Runs over jobs of one kind share
+// `pace`.
 void SumAll(const std::vector<SumJob>& jobs,
-            const std::function<void(std::size_t index, SumOutcome& outcome)>& emit);
+            const std::function<void(std::size_t index, SumOutcome& outcome)>& emit,
+            SumWork::Pace* pace = nullptr);
 
 // Sums each file the walk yields, a batch at a time, so that memory stays
 // bounded however many there are; `emit` gets each in the walk's order, and
