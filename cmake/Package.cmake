@@ -58,17 +58,83 @@ if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(CPACK_PACKAGE_FILE_NAME "CRC32Check-${PROJECT_VERSION}-windows")
   set(CPACK_ARCHIVE_PROGRAMS_FILE_NAME "${CPACK_PACKAGE_FILE_NAME}")
 elseif(NOT WIN32)
+  # The Debian package, as Debian policy and lintian want it: the program
+  # stripped; its manual page, changelog and README gzipped with -9n (no
+  # name or time stamp inside, so each build gives the same bytes); the
+  # licence carried by the copyright file alone, in Debian's
+  # machine-readable format; the completion where bash-completion loads it.
+  # `cmake --install` lays out the same files under its prefix.
+  set(deb_files "${CMAKE_BINARY_DIR}/deb")
+  file(MAKE_DIRECTORY "${deb_files}")
+  function(crc32_gzip input output)
+    execute_process(COMMAND gzip -9n -c INPUT_FILE "${input}" OUTPUT_FILE "${output}"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endfunction()
+
+  # The maintainer's address and the home page come from the web address
+  # the programs show.
+  file(STRINGS "${PROJECT_SOURCE_DIR}/report/WebSite.h" web_site REGEX "kWebSiteAddress =")
+  if(NOT web_site MATCHES "\"(https?://([^/\"]+)[^\"]*)\"")
+    message(FATAL_ERROR "no web address in report/WebSite.h")
+  endif()
+  set(deb_homepage "${CMAKE_MATCH_1}")
+  set(deb_maintainer "Tessivar <packages@${CMAKE_MATCH_2}>")
+
+  # The copyright file carries LICENSE word for word: its holders, and its
+  # text as a License paragraph (lines indented by one blank, empty lines
+  # as " .").
+  file(READ "${PROJECT_SOURCE_DIR}/LICENSE" licence)
+  if(NOT licence MATCHES "^MIT License\n\nCopyright \\(c\\) ([^\n]+)\n\n(.+[^\n])\n*$")
+    message(FATAL_ERROR "LICENSE is no longer the MIT (Expat) text cmake/debian/copyright.in names")
+  endif()
+  set(deb_copyright "${CMAKE_MATCH_1}")
+  string(REPLACE "\n\n" "\n.\n" deb_license "${CMAKE_MATCH_2}")
+  string(REPLACE "\n" "\n " deb_license " ${deb_license}")
+  configure_file(cmake/debian/copyright.in "${deb_files}/copyright" @ONLY)
+
+  # Gzipped as the build is configured; an edit to a source configures the
+  # build again (the manual page's source already does, through
+  # configure_file).
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               cmake/debian/changelog README.md)
+  crc32_gzip("${PROJECT_SOURCE_DIR}/cmake/debian/changelog" "${deb_files}/changelog.gz")
+  crc32_gzip("${PROJECT_SOURCE_DIR}/README.md" "${deb_files}/README.md.gz")
+  crc32_gzip("${CRC32SUM_MAN_PAGE}" "${deb_files}/crc32sum.1.gz")
+
   install(TARGETS crc32sum RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT programs)
-  install(FILES README.md LICENSE DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/crc32sum"
+  install(FILES "${deb_files}/crc32sum.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1"
           COMPONENT programs)
+  install(FILES cli/crc32sum.bash-completion
+          DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions"
+          RENAME crc32sum COMPONENT programs)
+  install(FILES "${deb_files}/copyright" "${deb_files}/changelog.gz" "${deb_files}/README.md.gz"
+          DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/crc32sum" COMPONENT programs)
+
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEB_COMPONENT_INSTALL ON)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_STRIP_FILES ON)
+  # Folders 0755 whatever the umask of whoever runs cpack; control files
+  # 0644, as dpkg-deb makes them.
+  set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+      OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
   set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME crc32sum)
   set(CPACK_DEBIAN_PROGRAMS_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tessivar")
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${deb_maintainer}")
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${deb_homepage}")
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # Follows CPACK_PACKAGE_DESCRIPTION_SUMMARY, the synopsis line; CPack
+  # indents it as the control file wants.
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[
+crc32sum prints the CRC-32 checksum of files, the one ZIP, gzip and SFV
+files use, in the 'CRC  NAME' lines of sha256sum or as an SFV listing,
+and verifies such listings. It walks folders in an order that does not
+depend on the file system, checks files that carry their checksum in
+their names, and reads many files at once on all cores while keeping
+its output in the order the files were named.]=])
 endif()
 set(CPACK_PACKAGE_VENDOR "Tessivar")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "CRC-32 checksums of files, SFV listings and their verification")
