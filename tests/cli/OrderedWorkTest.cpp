@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -90,6 +92,52 @@ TEST(OrderedWork, EachJobIsAskedOnceWhetherItRunsInOrder) {
             EXPECT_EQ(ranOn[i], std::this_thread::get_id()) << i;
         }
     }
+}
+
+// Jobs that wait more than they compute (as reads of a disk that serves
+// many at once) get more workers, never more than 16; a pace handed from
+// run to run starts the next with as many as the last ended with.
+TEST(OrderedWork, WorkersThatMostlyWaitGainCompany) {
+    Work::Pace pace;
+    std::mutex lock;
+    std::set<std::thread::id> threads;
+    const auto waitingJob = [&](Worker&, std::size_t index) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const std::lock_guard hold(lock);
+        threads.insert(std::this_thread::get_id());
+        return index;
+    };
+    std::size_t emitted = 0;
+    Work::Run(
+        600, waitingJob, [&](std::size_t index, std::size_t&) { EXPECT_EQ(index, emitted++); }, {},
+        &pace);
+    EXPECT_EQ(emitted, 600u);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    EXPECT_GT(threads.size(), std::min(cores, 4u));
+    EXPECT_LE(threads.size(), 16u);
+    EXPECT_EQ(pace.workers, threads.size());
+
+    threads.clear();
+    Work::Run(
+        pace.workers,
+        [&](Worker& worker, std::size_t index) {
+            // Each job holds its thread until every worker has one: only
+            // as many workers as the pace says can make them all meet.
+            ++worker.jobs;
+            {
+                const std::lock_guard hold(lock);
+                threads.insert(std::this_thread::get_id());
+            }
+            while (true) {
+                const std::lock_guard hold(lock);
+                if (threads.size() == pace.workers) {
+                    break;
+                }
+            }
+            return index;
+        },
+        [](std::size_t, std::size_t&) {}, {}, &pace);
+    EXPECT_EQ(threads.size(), pace.workers);
 }
 
 // A job that raises stops the work; the error reaches the caller, after the
