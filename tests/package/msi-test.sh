@@ -6,12 +6,13 @@
 # version rebuilt and of a newer version replace it in place, an older one
 # is refused; removed, it leaves nothing behind. In a 64-bit prefix the
 # 32-bit build's package is installed first and must be replaced.
-#   msi-test.sh MSI WXS FILES VERSION WEB-SITE WINDOW-SHOWS INSTALLED-PRODUCT [X86-MSI]
-# FILES is the folder of the files the package holds, where the build ran
-# wixl on WXS; WINDOW-SHOWS and INSTALLED-PRODUCT are this build's helpers.
+#   msi-test.sh MSI MAKE-MSI FILES VERSION WEB-SITE WINDOW-SHOWS INSTALLED-PRODUCT [X86-MSI]
+# FILES is the folder of the files the package holds, from which the build
+# made it with MAKE-MSI; WINDOW-SHOWS and INSTALLED-PRODUCT are this build's
+# helpers.
 # Needs a display (the window opens).
 set -eu
-msi=$1 wxs=$2 files=$3 version=$4 website=$5 shows=$6 info=$7 other=${8:-}
+msi=$1 maker=$2 files=$3 version=$4 website=$5 shows=$6 info=$7 other=${8:-}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 fail() { printf 'package_msi: %s\n' "$*" >&2; exit 1; }
 [ -n "${DISPLAY:-}" ] || fail "needs a display (xvfb-run -a ...)"
@@ -32,6 +33,14 @@ esac
 table "$msi" Directory | grep -q "^INSTALLDIR	$folder	" ||
   fail "the $arch package does not install into $folder"
 [ "$(property "$msi" ALLUSERS)" = 1 ] || fail "the package does not install per machine"
+# The programs are versioned files (their resources: MAJOR.MINOR.0.PATCH,
+# US English), so they are compared by version, not by a hash.
+recorded=$(echo "$version" | awk -F . '{ print $1 "." $2 ".0." $3, 1033 }')
+for program in CRC32Check.exe crc32sum.exe; do
+  [ "$(table "$msi" File | awk -F '\t' -v p=$program '$1 == p { print $5, $6 }')" = "$recorded" ] ||
+    fail "$program is not recorded with its version and language"
+  ! table "$msi" MsiFileHash | grep -q "^$program	" || fail "$program has a hash"
+done
 
 work=$(mktemp -d)
 WINEPREFIX="$work/prefix"
@@ -56,8 +65,7 @@ quiet wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f
 # and the next version with another README, made from the same files.
 next=$(echo "$version" | awk -F . '{ print $1 "." $2 "." $3 + 1 }')
 make_package() {  # OUT VERSION FILES
-  (cd "$3" && wixl -a $arch -D Arch=$arch -D Version="$2" -D WebSite="$website" -o "$1" "$wxs") ||
-    fail "wixl cannot make $1"
+  sh "$maker" "$3" $arch "$2" "$website" "$1" || fail "cannot make $1"
 }
 cp "$msi" "$work/first.msi"
 cp -R "$files" "$work/next-files"
