@@ -1,0 +1,76 @@
+#include "tests/support/win32/StartedProgram.h"
+
+#include "platform/win32/TextConversion.h"
+
+namespace testing_support {
+
+StartedProgram::StartedProgram(std::wstring commandLine) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    // CreateProcessW may write into the command line, so it gets a copy.
+    started_ = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                              nullptr, &startup, &process_) != 0;
+}
+
+StartedProgram::~StartedProgram() {
+    if (started_) {
+        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(process_.hProcess, 99);
+        }
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+    }
+}
+
+HWND StartedProgram::Window() {
+    for (int attempt = 0; started_ && attempt < 1000 && window_ == nullptr; ++attempt) {
+        EnumWindows(&StartedProgram::TakeIfOurs, reinterpret_cast<LPARAM>(this));
+        if (window_ == nullptr) {
+            Sleep(10);
+        }
+    }
+    return window_;
+}
+
+std::vector<std::string> StartedProgram::BoxTexts() {
+    boxes_.clear();
+    if (const HWND window = Window()) {
+        EnumChildWindows(window, &StartedProgram::CollectBox, reinterpret_cast<LPARAM>(this));
+    }
+    return boxes_;
+}
+
+long StartedProgram::ExitCode(DWORD timeoutMs) {
+    DWORD code = 0;
+    if (!started_ || WaitForSingleObject(process_.hProcess, timeoutMs) != WAIT_OBJECT_0 ||
+        !GetExitCodeProcess(process_.hProcess, &code)) {
+        return -1;
+    }
+    return static_cast<long>(code);
+}
+
+BOOL CALLBACK StartedProgram::TakeIfOurs(HWND window, LPARAM self) {
+    auto* program = reinterpret_cast<StartedProgram*>(self);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == program->process_.dwProcessId && IsWindowVisible(window)) {
+        program->window_ = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK StartedProgram::CollectBox(HWND child, LPARAM self) {
+    wchar_t className[16] = {};
+    GetClassNameW(child, className, 16);
+    if (lstrcmpiW(className, L"Edit") == 0) {
+        wchar_t text[1024] = {};
+        DWORD_PTR copied = 0;
+        SendMessageTimeoutW(child, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text),
+                            SMTO_ABORTIFHUNG, 1000, &copied);
+        reinterpret_cast<StartedProgram*>(self)->boxes_.push_back(platform::FromUtf16(text));
+    }
+    return TRUE;
+}
+
+}  // namespace testing_support
