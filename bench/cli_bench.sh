@@ -1,6 +1,7 @@
 #!/bin/sh
 # crc32sum against the tools people compare it with, on this machine:
-# a cached 1 GiB file, 20,000 small files, and peak memory. The contenders
+# a cached 1 GiB file, 20,000 small files, a tree of them (-r), cold runs
+# where the page cache may be dropped, and peak memory. The contenders
 # run interleaved, round after round, so that all see the same machine
 # state; each line gives the median of the rounds. Prints figures and
 # judges nothing.
@@ -40,13 +41,20 @@ seconds() {
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
+# Whether this machine lets the page cache be dropped (root, and a kernel
+# that allows it): cold runs need it.
+can_drop() { sync && echo 3 2>/dev/null >/proc/sys/vm/drop_caches; }
+before_run=:
+
 # Runs each named contender once a round; prints "name median ratio".
+# $before_run runs, untimed, before each run (can_drop for cold runs).
 race() {
   baseline=$1
   shift
   for round in $(seq "$rounds"); do
     for name in "$@"; do
       eval "cmd=\$cmd_$name"
+      $before_run
       seconds sh -c "$cmd" >>"times.$name"
     done
   done
@@ -80,6 +88,35 @@ cmd_rhash="xargs rhash --crc32 <names"
 cmd_crc32sum="xargs '$program' <names"
 cmd_cksum="xargs cksum <names"
 race rhash rhash crc32sum cksum
+
+echo "== a tree of those files in 200 folders, cached ($rounds rounds)"
+mkdir tree
+for i in $(seq 0 199); do mkdir "tree/d$i"; done
+awk '{ printf "%s tree/d%d/%s\n", $0, NR % 200, NR }' names | while read -r from to; do ln "$from" "$to"; done
+cat tree/*/* >/dev/null
+cmd_rhash="rhash -r --crc32 tree"
+cmd_crc32sum="'$program' -r tree"
+race rhash rhash crc32sum
+/usr/bin/time -f "  crc32sum -r tree: %M KiB peak resident" "$program" -r tree 2>&1 >/dev/null | tail -1
+
+if can_drop; then
+  cold_rounds=$(( rounds < 3 ? rounds : 3 ))
+  echo "== nothing cached: the tree, and the 1 GiB file ($cold_rounds rounds, caches dropped before each run)"
+  before_run=can_drop
+  saved_rounds=$rounds
+  rounds=$cold_rounds
+  cmd_cat16="find tree -type f | xargs -n 200 -P 16 cat"
+  cmd_crc32sum="'$program' -r tree"
+  race cat16 cat16 crc32sum
+  cmd_cat="cat big.bin"
+  cmd_crc32sum="'$program' big.bin"
+  race cat cat crc32sum
+  /usr/bin/time -f "  crc32sum -r tree, nothing cached: %M KiB peak resident" "$program" -r tree 2>&1 >/dev/null | tail -1
+  before_run=:
+  rounds=$saved_rounds
+else
+  echo "== nothing cached: not measured (this machine does not let /proc/sys/vm/drop_caches be written)"
+fi
 
 echo "== peak memory"
 truncate -s 4G sparse.bin
