@@ -111,6 +111,7 @@ if can_drop; then
   cmd_cat="cat big.bin"
   cmd_crc32sum="'$program' big.bin"
   race cat cat crc32sum
+  can_drop
   /usr/bin/time -f "  crc32sum -r tree, nothing cached: %M KiB peak resident" "$program" -r tree 2>&1 >/dev/null | tail -1
   before_run=:
   rounds=$saved_rounds

@@ -62,10 +62,12 @@ private:
     static constexpr std::size_t kWindow = 128;
     static constexpr std::size_t kTake = 8;
     static constexpr unsigned kMostThreads = 16;
-    // A worker judges how it spends its time over spans this long, and
-    // mostly waits when the time that passed is this many times its own.
+    // The workers judge how they spend their time over spans this long, and
+    // wait more than they compute when the time that passed is this many
+    // times their own (a read from a disk costs processor time too: a third
+    // of the time that passes, where nothing was cached, on a virtual disk).
     static constexpr std::chrono::milliseconds kPaceSpan{100};
-    static constexpr int kWaitingFactor = 4;
+    static constexpr int kWaitingFactor = 2;
 
     OrderedWork(std::size_t count, const Job& job, const InOrder& inOrder, Pace& pace)
         : job_(job),
@@ -145,13 +147,17 @@ private:
         return std::exchange(results_[slot], std::nullopt);
     }
 
+    // Slots of the window not holding a taken job; with the lock held.
+    std::size_t Room() const { return emitted_ + kWindow - next_; }
+
     // One more result is out: room in the window for the workers.
     void NextEmitted() {
         bool wakeWorkers = false;
         {
             const std::lock_guard lock(mutex_);
             ++emitted_;
-            wakeWorkers = workersWaiting_ > 0;  // usually none: no call then
+            // Once, as the room reaches what waiting workers wait for.
+            wakeWorkers = workersWaiting_ > 0 && Room() == kWindow / 2;
         }
         if (wakeWorkers) {
             room_.notify_all();
@@ -211,9 +217,13 @@ private:
             std::size_t last = 0;
             {
                 std::unique_lock lock(mutex_);
-                ++workersWaiting_;
-                room_.wait(lock, [&] { return stopped_ || next_ < emitted_ + kWindow - kTake; });
-                --workersWaiting_;
+                if (!stopped_ && next_ >= emitted_ + kWindow - kTake) {
+                    // No room: wait until half the window is free, so that
+                    // a wake-up is worth a good share of jobs, not one.
+                    ++workersWaiting_;
+                    room_.wait(lock, [&] { return stopped_ || Room() >= kWindow / 2; });
+                    --workersWaiting_;
+                }
                 if (stopped_ || next_ >= count_) {
                     return;
                 }

@@ -24,6 +24,25 @@ std::string Joined(const std::string& folder, const std::string& entry) {
     return folder + kSeparator + entry;
 }
 
+// The type the listing gave, links not followed, without a look at the file
+// where the listing says (the entry's is_* ask the file only when it does
+// not); the rarer kinds are looked up. A type that cannot be had is left
+// unknown, for FromTree to look up and report.
+fs::file_type ListedType(const fs::directory_entry& entry) {
+    std::error_code error;
+    if (entry.is_symlink(error)) {
+        return fs::file_type::symlink;
+    }
+    if (entry.is_regular_file(error)) {
+        return fs::file_type::regular;
+    }
+    if (entry.is_directory(error)) {
+        return fs::file_type::directory;
+    }
+    const fs::file_type type = entry.symlink_status(error).type();
+    return error ? fs::file_type::unknown : type;
+}
+
 std::string SystemMessage(const std::error_code& error) {
     return error.message();
 }
@@ -105,9 +124,8 @@ std::optional<NamedFile> TreeWalk::Enter(const std::string& name) {
     Folder folder{name, std::move(canonical), {}, 0};
     fs::directory_iterator entries(path, error);
     for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
-        std::error_code unknown;  // left to FromTree to look up
-        folder.entries.push_back({platform::Utf8FromPath(entries->path().filename()),
-                                  entries->symlink_status(unknown).type()});
+        folder.entries.push_back(
+            {platform::Utf8FromPath(entries->path().filename()), ListedType(*entries)});
     }
     std::sort(folder.entries.begin(), folder.entries.end(),
               [](const Entry& a, const Entry& b) { return a.name < b.name; });
