@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/PieceReader.h"
+#include "platform/CancelRead.h"
 #include "platform/ThreadStart.h"
 
 #if defined(__i386__) || defined(__x86_64__)

@@ -10,6 +10,7 @@
 #include "engine/PieceSource.h"
 #include "platform/Application.h"
 #include "platform/FileServices.h"
+#include "platform/CancelRead.h"
 #include "platform/PieceReader.h"
 #include "platform/RuntimeError.h"
 

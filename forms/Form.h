@@ -110,7 +110,7 @@ private:
     bool OnActivate(WPARAM wParam);
     void OnDropFiles(HDROP drop);
     void OnDpiChanged(int dpiX, int dpiY, const RECT& suggested);
-    bool WaitPumping(HANDLE worker, WorkControl& work);
+    bool WaitPumping(HANDLE worker, WorkControl& control);
     bool IsHeldInput(const MSG& message) const;
     void CreateControls();
     void ApplyDpi(int dpiX, int dpiY);

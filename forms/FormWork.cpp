@@ -7,6 +7,7 @@
 
 #include "forms/Form.h"
 #include "forms/ProgressDisplay.h"
+#include "platform/CancelRead.h"
 #include "platform/OsError.h"
 
 namespace forms {
@@ -51,16 +52,16 @@ void CloseThreadHandle(HANDLE thread) {
 
 // Ends a read the worker is blocked in, and a wait of its work that only
 // the work's interrupt ends; harmless when there is neither.
-void EndWaits(HANDLE worker, WorkControl& work) {
-    CancelSynchronousIo(worker);
-    work.Interrupt();
+void EndWaits(HANDLE worker, WorkControl& control) {
+    platform::CancelBlockedRead(worker);
+    control.Interrupt();
 }
 
 // Counts the grace from the first stop request it sees.
 class StopClock {
 public:
-    bool Expired(const WorkControl& work) {
-        if (!work.StopRequested()) {
+    bool Expired(const WorkControl& control) {
+        if (!control.StopRequested()) {
             return false;
         }
         if (stoppedAt_ == 0) {
@@ -76,11 +77,11 @@ private:
 // Stops the work and waits for the worker to end or the grace to pass,
 // cancelling again at each wake: a cancel finds nothing to end when it
 // comes before the worker's read begins, so one cancel may not be enough.
-void StopAndWait(HANDLE worker, WorkControl& work) {
-    work.RequestStop();
+void StopAndWait(HANDLE worker, WorkControl& control) {
+    control.RequestStop();
     StopClock clock;
-    while (!clock.Expired(work)) {
-        EndWaits(worker, work);
+    while (!clock.Expired(control)) {
+        EndWaits(worker, control);
         const DWORD waited = WaitForSingleObject(worker, kWakeMs);
         if (waited == WAIT_OBJECT_0) {
             return;
@@ -140,7 +141,7 @@ bool Form::RunInBackground(std::function<void(WorkControl&)> work) {
 
 // Handles messages until `worker` ends, or until a stopped worker has not
 // ended within the grace; answers whether it ended.
-bool Form::WaitPumping(HANDLE worker, WorkControl& work) {
+bool Form::WaitPumping(HANDLE worker, WorkControl& control) {
     const ULONGLONG start = GetTickCount64();
     ProgressDisplay progress(hWnd(), std::string(design_.caption), taskbarButtonReady_);
     StopClock stopClock;
@@ -155,7 +156,7 @@ bool Form::WaitPumping(HANDLE worker, WorkControl& work) {
             break;
         }
         if (woke == WAIT_FAILED) {  // cannot watch the queue: stop and wait without it
-            StopAndWait(worker, work);
+            StopAndWait(worker, control);
             ended = WaitForSingleObject(worker, 0) == WAIT_OBJECT_0;
             break;
         }
@@ -164,22 +165,22 @@ bool Form::WaitPumping(HANDLE worker, WorkControl& work) {
             if (message.message == WM_QUIT) {
                 quit = true;  // passed on once the work has ended
                 quitCode = message.wParam;
-                work.RequestStop();
+                control.RequestStop();
             } else if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE &&
                        (message.hwnd == hWnd() || IsChild(hWnd(), message.hwnd))) {
-                work.RequestStop();
+                control.RequestStop();
             } else if (!IsHeldInput(message)) {
                 DispatchQueued(message);
             }
         }
-        if (work.StopRequested()) {
-            EndWaits(worker, work);  // repeated until the worker has gone
+        if (control.StopRequested()) {
+            EndWaits(worker, control);  // repeated until the worker has gone
         }
-        if (stopClock.Expired(work)) {
+        if (stopClock.Expired(control)) {
             break;  // let go: the job's own share keeps what it uses alive
         }
         if (GetTickCount64() - start >= kProgressAfterMs) {
-            progress.Show(work.Percent());
+            progress.Show(control.Percent());
         }
     }
     if (quit) {

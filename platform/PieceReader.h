@@ -31,13 +31,4 @@ private:
     native::FileHandle handle_;
 };
 
-// Ends a read `thread` is blocked in, as far as the system can: on Windows
-// the read fails with the error of a cancelled read; on POSIX a read of a
-// regular file cannot be cut short and this does nothing. Harmless when the
-// thread is in no read.
-void CancelBlockedRead(std::thread& thread);
-
-// Raises the error of a read the system cancelled.
-[[noreturn]] void RaiseReadCancelled();
-
 }  // namespace platform

@@ -1,7 +1,7 @@
 #include <cerrno>
 
 #include "platform/OsError.h"
-#include "platform/PieceReader.h"
+#include "platform/CancelRead.h"
 
 namespace platform {
 

@@ -3,13 +3,17 @@
 #include <pthread.h>
 
 #include "platform/OsError.h"
-#include "platform/PieceReader.h"
+#include "platform/CancelRead.h"
 
 namespace platform {
 
 // Fails harmlessly (ERROR_NOT_FOUND) when the thread is in no read.
+void CancelBlockedRead(void* threadHandle) {
+    CancelSynchronousIo(static_cast<HANDLE>(threadHandle));
+}
+
 void CancelBlockedRead(std::thread& thread) {
-    CancelSynchronousIo(static_cast<HANDLE>(pthread_gethandle(thread.native_handle())));
+    CancelBlockedRead(pthread_gethandle(thread.native_handle()));
 }
 
 void RaiseReadCancelled() {
