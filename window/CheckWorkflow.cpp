@@ -9,6 +9,7 @@
 #include "engine/cCRC32.h"
 #include "report/DisplayFormat.h"
 #include "report/FileVersionLookup.h"
+#include "window/CheckSource.h"
 #include "window/frmTestCRC32.h"
 
 void frmTestCRC32::cmdPick_Click() {
@@ -51,17 +52,17 @@ struct CheckResult {
 // Reads the whole file and sums it, reporting how far it has come and
 // stopping between blocks when asked.
 void ReadAndSum(const std::string& path, forms::WorkControl& control, CheckResult& result) {
-    cBinaryFileStream stream;
+    const std::unique_ptr<cBinaryFileStream> stream = NewCheckStream();
     // The stream may wait for its helper thread, which a stop must end too.
-    const forms::InterruptScope interruptible(control, [&stream] { stream.Interrupt(); });
-    stream.file(path);
-    result.checksum = cCRC32().GetFileCrc32(stream, [&](std::int64_t done) {
+    const forms::InterruptScope interruptible(control, [&stream] { stream->Interrupt(); });
+    stream->file(path);
+    result.checksum = cCRC32().GetFileCrc32(*stream, [&](std::int64_t done) {
         if (control.StopRequested()) {
             throw forms::WorkStopped();
         }
-        control.ReportProgress(done, stream.Length());
+        control.ReportProgress(done, stream->Length());
     });
-    result.length = stream.Length();
+    result.length = stream->Length();
 }
 
 // The whole check, every call that touches the file included: a file that

@@ -22,6 +22,7 @@
 #include "tests/support/ReferenceCrc32.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/win32/DialogDriver.h"
+#include "tests/window/SlowChecks.h"
 #include "tests/window/WindowHarness.h"
 #include "window/frmTestCRC32Design.h"
 
@@ -34,22 +35,24 @@ double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// A sparse file of zeros, `size` bytes, that reads at memory speed.
+// A sparse file of zeros, `size` bytes: a few MiB, which every disk has.
 std::string SparseFile(const TempDir& dir, const std::string& name, std::uint64_t size) {
     const std::string path = dir.Write(name, {});
     std::filesystem::resize_file(platform::PathFromUtf8(path), size);
     return path;
 }
 
-// Checks long enough to watch for a while: the first of these files whose
-// check takes kWatchedMs or more is the one watched (how fast a sparse file
-// reads differs a great deal between systems and builds).
-constexpr std::uint64_t kLongFiles[] = {(std::uint64_t{768} << 20) + 4099,
-                                        (std::uint64_t{6} << 30) + 4099,
-                                        (std::uint64_t{48} << 30) + 4099};
+// A file long enough to hold a check for a while behind a slow stand-in of
+// the disk: 64 pieces and a bit.
+constexpr std::uint64_t kLongFile = (std::uint64_t{16} << 20) + 4099;
+// How slow: the first of these waits per piece that makes the check take
+// kWatchedMs or more is the one watched (how fast the rest of a check
+// runs differs between systems and builds).
+constexpr DWORD kWaitsPerPiece[] = {20, 80, 320};
 constexpr double kWatchedMs = 600;
-// So long that a check of it is always stopped first.
-constexpr std::uint64_t kEndlessFile = std::uint64_t{64} << 30;
+// With this wait, a check of kLongFile lasts seconds: it is always stopped
+// first.
+constexpr DWORD kEndlessWait = 200;
 
 // The caption, asked from another thread as any program would.
 std::string CaptionOf(HWND window) {
@@ -79,8 +82,10 @@ bool WaitForProgress(HWND window) {
 TEST_F(WindowTest, ALongCheckAnswersThroughoutAndShowsItsProgress) {
     const TempDir dir;
     const HWND window = Form().hWnd();
-    for (const std::uint64_t size : kLongFiles) {
-        SetText("txtFileName", SparseFile(dir, "long.bin", size));
+    const std::uint64_t size = kLongFile;
+    SetText("txtFileName", SparseFile(dir, "long.bin", size));
+    for (const DWORD wait : kWaitsPerPiece) {
+        const SlowChecks slowDisk(wait);
         std::atomic<bool> checking{true};
         double worst = 0;
         int samples = 0;
@@ -114,9 +119,10 @@ TEST_F(WindowTest, ALongCheckAnswersThroughoutAndShowsItsProgress) {
         }
         probe.join();
         std::printf(
-            "a check of %llu bytes took %.0f ms; the window answered %d probes, the slowest "
-            "in %.1f ms; %zu showed progress\n",
-            static_cast<unsigned long long>(size), took, samples, worst, captions.size());
+            "a check of %llu bytes at %lu ms a piece took %.0f ms; the window answered %d "
+            "probes, the slowest in %.1f ms; %zu showed progress\n",
+            static_cast<unsigned long long>(size), static_cast<unsigned long>(wait), took, samples,
+            worst, captions.size());
         EXPECT_TRUE(presented.empty());
         EXPECT_EQ(Text("txtFileSize"), std::to_string(size));
         char crc[9];
@@ -124,21 +130,25 @@ TEST_F(WindowTest, ALongCheckAnswersThroughoutAndShowsItsProgress) {
         EXPECT_EQ(Text("txtCRC32"), crc);
         EXPECT_EQ(Form().Caption(), "CRC32");
         if (took < kWatchedMs) {
-            continue;  // too quick to watch: a larger file
+            continue;  // too quick to watch: a slower disk
         }
         EXPECT_TRUE(allAnswered);
         EXPECT_GT(samples, 10);
         EXPECT_FALSE(captions.empty());
         return;
     }
-    FAIL() << "even the largest file was checked in under " << kWatchedMs << " ms";
+    FAIL() << "even the slowest disk was read in under " << kWatchedMs << " ms";
 }
 
 // Progress shows only for a check that runs longer than a quarter of a
 // second; a short one leaves the caption as it is.
+// A check shorter than a quarter of a second changes nothing on screen. The
+// slow stand-in makes it last long enough (a read or two of 100 ms) for a
+// probe to see a caption that changed too early.
 TEST_F(WindowTest, AShortCheckLeavesTheCaptionAlone) {
     const TempDir dir;
     SetText("txtFileName", dir.Write("short.bin", BytesOf("123456789")));
+    const SlowChecks slowDisk(100);
     std::atomic<bool> checking{true};
     std::string changedTo;
     std::thread probe([&] {
@@ -154,6 +164,7 @@ TEST_F(WindowTest, AShortCheckLeavesTheCaptionAlone) {
     const double took = MillisecondsSince(start);
     checking = false;
     probe.join();
+    EXPECT_GE(took, 90) << "the stand-in was not in place";
     EXPECT_TRUE(changedTo.empty() || took >= 250) << changedTo << " after " << took << " ms";
     EXPECT_EQ(Text("txtCRC32"), "CBF43926");
 }
@@ -168,7 +179,8 @@ protected:
         SetText("txtFileName", dir.Write("small.bin", BytesOf("123456789")));
         Click("cmdHash");
         kept = Boxes();
-        SetText("txtFileName", SparseFile(dir, "endless.bin", kEndlessFile));
+        const SlowChecks slowDisk(kEndlessWait);
+        SetText("txtFileName", SparseFile(dir, "endless.bin", kLongFile));
         const HWND window = Form().hWnd();
         Clock::time_point posted{};
         bool sawProgress = false;
@@ -211,7 +223,8 @@ TEST_F(StoppedCheck, ClosingTheWindowStopsItThenCloses) {
 TEST_F(StoppedCheck, ClicksAndKeysDuringACheckDoNothing) {
     forms::Clipboard::Clear(Form().hWnd());
     forms::Clipboard::SetText(Form().hWnd(), "before");
-    SetText("txtFileName", SparseFile(dir, "endless.bin", kEndlessFile));
+    const SlowChecks slowDisk(kEndlessWait);
+    SetText("txtFileName", SparseFile(dir, "endless.bin", kLongFile));
     const HWND window = Form().hWnd();
     const HWND copy = Form().Control("cmdCopy");
     const HWND box = Form().Control("txtFileName");
@@ -299,6 +312,27 @@ TEST_F(WindowTest, ADroppedFileIsCheckedTheFirstOfSeveral) {
     EXPECT_EQ(Text("txtFileName"), first);
     EXPECT_EQ(Text("txtFileSize"), "9");
     EXPECT_EQ(Text("txtCRC32"), "CBF43926");
+    EXPECT_TRUE(presented.empty());
+}
+
+// A file dropped while a check runs is not checked, then or later: the
+// check in progress ends with its own file's results.
+TEST_F(WindowTest, AFileDroppedDuringACheckIsIgnored) {
+    const TempDir dir;
+    const std::string checked = SparseFile(dir, "checked.bin", kLongFile);
+    const std::string dropped = dir.Write("dropped.txt", BytesOf("123456789"));
+    SetText("txtFileName", checked);
+    const SlowChecks slowDisk(kWaitsPerPiece[0]);
+    const HWND window = Form().hWnd();
+    std::thread user([&] {
+        ASSERT_TRUE(WaitForProgress(window));
+        PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({dropped})), 0);
+    });
+    Click("cmdHash");
+    user.join();
+    Pump();
+    EXPECT_EQ(Text("txtFileName"), checked);
+    EXPECT_EQ(Text("txtFileSize"), std::to_string(kLongFile));
     EXPECT_TRUE(presented.empty());
 }
 

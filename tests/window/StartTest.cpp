@@ -52,8 +52,15 @@ TEST(Start, AFileOnTheCommandLineIsCheckedAtOnce) {
 
 TEST(Start, ClosedDuringACheckTheProgramEndsCleanlyAtOnce) {
     const TempDir dir;
+    // A sparse file, read at memory speed: large enough that the check
+    // still runs when the window closes, and no larger than half of what the
+    // disk has free (it takes no room, but some file systems refuse a file
+    // larger than their free space). The program runs in a process of its
+    // own, where no slow stand-in of the disk can be put in place.
     const std::string file = dir.Write("endless.bin", {});
-    std::filesystem::resize_file(platform::PathFromUtf8(file), std::uint64_t{64} << 30);
+    const std::uint64_t size = std::min<std::uint64_t>(
+        std::uint64_t{64} << 30, std::filesystem::space(dir.Root()).available / 2);
+    std::filesystem::resize_file(platform::PathFromUtf8(file), size);
     StartedProgram program(CommandLineFor(file));
     ASSERT_TRUE(program.Started());
     const HWND window = program.Window();
