@@ -5,6 +5,11 @@ target_sources(cli_tests PRIVATE cli/CommandLineTest.cpp cli/ProgressTest.cpp cl
 target_link_libraries(cli_tests PRIVATE util)  # openpty
 target_compile_definitions(cli_tests PRIVATE CRC32CHECK_PATH="$<TARGET_FILE:crc32sum>")
 add_dependencies(cli_tests crc32sum version_fixtures)
+# Reads of one file that fail part way, preloaded into the program.
+add_library(failing_reads SHARED cli/FailingReads.c)
+target_link_libraries(failing_reads PRIVATE dl)
+target_compile_definitions(cli_tests PRIVATE FAILING_READS_PATH="$<TARGET_FILE:failing_reads>")
+add_dependencies(cli_tests failing_reads)
 crc32_add_test(dialogs_tests SOURCES dialogs/FilterListTest.cpp LIBRARIES dialogs_text)
 # The README's recipe for several machines, with local job slots.
 crc32_add_script_test(parallel_recipe cli/parallel-recipe-test.sh $<TARGET_FILE:crc32sum>)

@@ -383,6 +383,51 @@ TEST_F(CommandLine, MessagesKeepTheirOrderAndTheirLine) {
               "digits.txt: OK\n2 checked: 2 OK, 0 FAILED, 0 missing, 1 malformed\n");
 }
 
+// A file that cannot be read to its end has no sum: a read error in the
+// second half of a large file (read in pieces on two threads) is reported,
+// fails the run and prints no line for it; the files around it are summed.
+TEST_F(CommandLine, AReadErrorPartWayIsReportedAndPrintsNoSum) {
+    ASSERT_EQ(Shell("head -c 41943045 /dev/zero > large.bin").status, 0);
+    const std::string preload =
+        "CRC32_FAILING_FILE=large.bin CRC32_FAILING_FROM=31457280 "
+        "ASAN_OPTIONS=verify_asan_link_order=0 "
+        "LD_PRELOAD=" +
+        Quote(FAILING_READS_PATH) + " ";
+    for (const char* mode : {"", "--sfv "}) {
+        const Outcome outcome =
+            Shell(preload + Quote(CRC32CHECK_PATH) + " " + mode + "digits.txt large.bin empty.bin");
+        EXPECT_EQ(outcome.status, 1) << mode;
+        EXPECT_EQ(outcome.out.find("large.bin"), std::string::npos) << mode << outcome.out;
+        EXPECT_NE(outcome.out.find("digits.txt"), std::string::npos) << mode;
+        EXPECT_NE(outcome.out.find("empty.bin"), std::string::npos) << mode;
+        EXPECT_EQ(outcome.err, "crc32sum: large.bin: Input/output error\n") << mode;
+    }
+    ASSERT_EQ(Shell("printf '0  large.bin\\n' | sed 's/^0/00000000/' > l.sum").status, 0);
+    const Outcome checked = Shell(preload + Quote(CRC32CHECK_PATH) + " -c l.sum");
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_EQ(checked.out,
+              "large.bin: FAILED open or read\n"
+              "1 checked: 0 OK, 0 FAILED, 0 missing, 1 unreadable\n");
+}
+
+// --strict alone fails on a malformed line without a word per line (that
+// is --warn's); an entry naming a folder is unreadable, not missing.
+TEST_F(CommandLine, StrictWithoutWarnIsSilentAndAFolderIsUnreadable) {
+    ASSERT_EQ(Shell("mkdir folder && printf 'digits.txt CBF43926\\nnot a line\\n' > s.sfv && "
+                    "printf 'folder 00000000\\n' > f.sfv")
+                  .status,
+              0);
+    const Outcome strict = Run("-c --strict s.sfv");
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_EQ(strict.err, "");
+    EXPECT_EQ(strict.out, "digits.txt: OK\n1 checked: 1 OK, 0 FAILED, 0 missing, 1 malformed\n");
+    const Outcome folder = Run("-c f.sfv");
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_EQ(folder.out,
+              "folder: FAILED open or read\n1 checked: 0 OK, 0 FAILED, 0 missing, 1 unreadable\n");
+    EXPECT_EQ(folder.err, "crc32sum: folder: Is a directory\n");
+}
+
 // --details of a FIFO reads it once and shows no version; nothing opens it
 // a second time.
 TEST_F(CommandLine, DetailsOfAFifoReadItOnce) {
