@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/AnsiText.h"
+#include "platform/VersionBlock.h"
 #include "platform/VersionResource.h"
 
 namespace platform {

@@ -8,6 +8,7 @@
 
 #include "platform/OsError.h"
 #include "platform/RuntimeError.h"
+#include "platform/posix/SystemReads.h"
 
 namespace platform::native {
 namespace {
@@ -143,7 +144,7 @@ std::int64_t FileLength(FileHandle file) {
 
 std::size_t ReadInto(FileHandle file, std::span<std::uint8_t> buffer) {
     return Fill(buffer, [file](std::span<std::uint8_t> rest, std::size_t) {
-        return ::read(static_cast<int>(file), rest.data(), rest.size());
+        return CurrentSystemReads().read(static_cast<int>(file), rest.data(), rest.size());
     });
 }
 
@@ -159,8 +160,8 @@ FileHandle Reopen(FileHandle file) {
 
 std::size_t ReadAt(FileHandle file, std::span<std::uint8_t> buffer, std::int64_t offset) {
     return Fill(buffer, [file, offset](std::span<std::uint8_t> rest, std::size_t filled) {
-        return ::pread(static_cast<int>(file), rest.data(), rest.size(),
-                       static_cast<off_t>(offset) + static_cast<off_t>(filled));
+        return CurrentSystemReads().pread(static_cast<int>(file), rest.data(), rest.size(),
+                                          static_cast<off_t>(offset) + static_cast<off_t>(filled));
     });
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/OsError.h"
+#include "platform/posix/SystemReads.h"
 
 namespace platform {
 namespace {
@@ -70,7 +71,8 @@ SequentialFile::~SequentialFile() {
 
 std::size_t SequentialFile::Read(std::span<std::uint8_t> buffer) {
     for (;;) {
-        const ssize_t got = ::read(Descriptor(handle_), buffer.data(), buffer.size());
+        const ssize_t got =
+            native::CurrentSystemReads().read(Descriptor(handle_), buffer.data(), buffer.size());
         if (got >= 0) {
             return static_cast<std::size_t>(got);
         }
@@ -82,7 +84,8 @@ std::size_t SequentialFile::Read(std::span<std::uint8_t> buffer) {
 
 std::size_t SequentialFile::ReadAt(std::span<std::uint8_t> buffer, std::int64_t offset) {
     for (;;) {
-        const ssize_t got = ::pread(Descriptor(handle_), buffer.data(), buffer.size(), offset);
+        const ssize_t got = native::CurrentSystemReads().pread(Descriptor(handle_), buffer.data(),
+                                                               buffer.size(), offset);
         if (got >= 0) {
             return static_cast<std::size_t>(got);
         }

@@ -8,6 +8,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/win32/Owned.h"
 #include "platform/win32/DeviceNames.h"
+#include "platform/win32/SystemReads.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/Wow64RedirectionOff.h"
 
@@ -94,7 +95,8 @@ std::size_t ReadInto(FileHandle file, std::span<std::uint8_t> buffer) {
     while (filled < buffer.size()) {
         const DWORD wanted = static_cast<DWORD>(std::min(buffer.size() - filled, kMaxChunk));
         DWORD got = 0;
-        if (!ReadFile(ToHandle(file), buffer.data() + filled, wanted, &got, nullptr)) {
+        if (!CurrentSystemReads().readFile(ToHandle(file), buffer.data() + filled, wanted, &got,
+                                           nullptr)) {
             RaiseLastOsError();
         }
         if (got == 0) {

@@ -8,6 +8,7 @@
 #include "platform/OsError.h"
 #include "platform/RuntimeError.h"
 #include "platform/win32/DeviceNames.h"
+#include "platform/win32/SystemReads.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/Wow64RedirectionOff.h"
 
@@ -102,7 +103,8 @@ SequentialFile::~SequentialFile() {
 
 std::size_t SequentialFile::Read(std::span<std::uint8_t> buffer) {
     DWORD got = 0;
-    const BOOL ok = ReadFile(ToHandle(handle_), buffer.data(), ChunkOf(buffer), &got, nullptr);
+    const BOOL ok = native::CurrentSystemReads().readFile(ToHandle(handle_), buffer.data(),
+                                                          ChunkOf(buffer), &got, nullptr);
     return Finish(ok, got);
 }
 
@@ -114,7 +116,8 @@ std::size_t SequentialFile::ReadAt(std::span<std::uint8_t> buffer, std::int64_t 
     where.Offset = static_cast<DWORD>(offset);
     where.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
     DWORD got = 0;
-    const BOOL ok = ReadFile(ToHandle(handle_), buffer.data(), ChunkOf(buffer), &got, &where);
+    const BOOL ok = native::CurrentSystemReads().readFile(ToHandle(handle_), buffer.data(),
+                                                          ChunkOf(buffer), &got, &where);
     return Finish(ok, got);
 }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/OsError.h"
+#include "platform/win32/Wow64RedirectionCalls.h"
 
 namespace platform {
 
@@ -21,12 +22,21 @@ bool RunsUnderWow64() {
 #endif
 }
 
+#ifndef _WIN64
+Wow64RedirectionCalls& CurrentWow64RedirectionCalls() {
+    static Wow64RedirectionCalls calls{&RunsUnderWow64, &Wow64DisableWow64FsRedirection,
+                                       &Wow64RevertWow64FsRedirection};
+    return calls;
+}
+#endif
+
 Wow64RedirectionOff::Wow64RedirectionOff() {
 #ifndef _WIN64
-    if (!RunsUnderWow64()) {
+    const Wow64RedirectionCalls& calls = CurrentWow64RedirectionCalls();
+    if (!calls.runsUnderWow64()) {
         return;
     }
-    if (!Wow64DisableWow64FsRedirection(&previous_)) {
+    if (!calls.disable(&previous_)) {
         RaiseLastOsError();
     }
     turnedOff_ = true;
@@ -42,7 +52,7 @@ Wow64RedirectionOff::~Wow64RedirectionOff() {
         // Each successful disable has its revert. It fails only for a value
         // the disable did not give, which cannot happen here; there is
         // nothing a destructor could do about it besides.
-        Wow64RevertWow64FsRedirection(previous_);
+        CurrentWow64RedirectionCalls().revert(previous_);
         SetLastError(callError);
     }
 #endif

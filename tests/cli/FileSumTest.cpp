@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -14,7 +15,9 @@
 
 #include "cli/Program.h"
 #include "engine/cCRC32.h"
+#include "engine/OrderedPieces.h"
 #include "platform/Utf8Path.h"
+#include "tests/support/ShortReads.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ThreadStarters.h"
 
@@ -88,6 +91,32 @@ TEST(FileSum, AnotherReaderReadsTheOpenedFileOnItsOwn) {
     Bytes tail(10);
     ASSERT_EQ(second.ReadAt(tail, static_cast<std::int64_t>(kSize) - 10), 10u);
     EXPECT_TRUE(std::equal(tail.begin(), tail.end(), data.end() - 10));
+}
+
+// A large file is read in whole pieces however few bytes each read brings:
+// every read before the file's end asks for the rest of its piece. (A piece
+// left short would pass for a file cut there, and the rest would be read on
+// one thread alone: the sum would not tell.)
+TEST(FileSum, ReadsThatBringAFewBytesStillFillWholePieces) {
+    constexpr std::int64_t kSize = kHelperPaysFrom + 5;
+    constexpr auto kPiece = static_cast<std::int64_t>(kPieceBytes);
+    const Bytes data = RandomBytes(static_cast<std::size_t>(kSize), 64);
+    const testing_support::TempDir dir;
+    platform::SequentialFile file = platform::SequentialFile::Open(dir.Write("file.bin", data));
+    const testing_support::ShortReads shortReads(kPieceBytes / 5);
+
+    const cli::FileSum sum = cli::FileSummer().Sum(file);
+    EXPECT_EQ(sum.length, kSize);
+    EXPECT_EQ(sum.crc, static_cast<std::uint32_t>(cCRC32().GetByteArrayCrc32(data)));
+    const auto requests = shortReads.Requests();
+    ASSERT_GT(requests.size(), static_cast<std::size_t>(kSize / kPiece * 5));
+    for (const auto& read : requests) {
+        if (read.offset < kSize) {  // past the end it looks for what the file has grown by
+            const std::int64_t pieceEnd = std::min((read.offset / kPiece + 1) * kPiece, kSize);
+            EXPECT_EQ(read.offset + static_cast<std::int64_t>(read.count), pieceEnd)
+                << "a read at " << read.offset;
+        }
+    }
 }
 
 std::string ReadBack(std::FILE* file) {

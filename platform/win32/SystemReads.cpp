@@ -1,0 +1,10 @@
+#include "platform/win32/SystemReads.h"
+
+namespace platform::native {
+
+SystemReads& CurrentSystemReads() {
+    static SystemReads reads{&ReadFile};
+    return reads;
+}
+
+}  // namespace platform::native
