@@ -109,7 +109,7 @@ public:
     std::int32_t APIReturn() const { return apiReturn; }
     std::int32_t ExtendedError() const { return extendedError; }
 
-    // A Filename or FileTitle of more than 260 characters raises error 5
+    // A Filename or FileTitle of more than 260 characters raises InvalidArgument (5)
     // before any dialog is shown.
     bool VBGetOpenFileName(OpenFileArgs& args);
     bool VBGetSaveFileName(SaveFileArgs& args);

@@ -223,7 +223,7 @@ OrderedPieces& cBinaryFileStream::Pieces() {
 
 PieceSource& cBinaryFileStream::Source() {
     if (!source_) {
-        source_ = openSource_(fileNumber);  // error 52 when no file is open
+        source_ = openSource_(fileNumber);  // BadFileNameOrNumber (52) when no file is open
     }
     return *source_;
 }

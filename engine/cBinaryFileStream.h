@@ -10,7 +10,7 @@
 // caller works, and handed out in the caller's blocks. The
 // blocks and errors are those of reading block by block, whichever thread
 // read them and whether or not the helper could start: a file that shrinks
-// raises 62 at the Read that reaches its new end, an error reading a piece
+// raises InputPastEndOfFile (62) at the Read that reaches its new end, an error reading a piece
 // raises at the Read that reaches it. A piece read ahead is handed out as it
 // was read, less what the file has lost since.
 //
@@ -48,7 +48,7 @@ public:
     // The name last assigned; empty until the first assignment.
     const std::string& file() const { return fileName; }
     // Closes what is open, then opens `sFile` for binary reading from its
-    // first byte. A name that matches no normal file raises error 53 (or the
+    // first byte. A name that matches no normal file raises FileNotFound (53) (or the
     // look-up's own error) with the source "<executable name>.File"; a
     // failing open raises the platform's error unchanged.
     void file(std::string sFile);
@@ -60,9 +60,9 @@ public:
     // Places the next block at the front of `buffer` and answers how many
     // bytes it placed (1 to readSize); answers 0, closing the file, once
     // nothing is left. `buffer` must hold exactly `readSize` elements and
-    // `readSize` must be at least 1 (error 5 otherwise). Elements past the
+    // `readSize` must be at least 1 (InvalidArgument (5) otherwise). Elements past the
     // bytes placed keep what they held. A file that delivers fewer bytes
-    // than its length at open promised (it shrank) raises error 62.
+    // than its length at open promised (it shrank) raises InputPastEndOfFile (62).
     std::int32_t Read(std::span<std::uint8_t> buffer, std::int32_t readSize);
 
     // The same next block, with the same ends and errors, as Read with

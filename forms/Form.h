@@ -45,7 +45,7 @@ public:
 
     void OnLoad(std::function<void()> handler) { loadHandler_ = std::move(handler); }
     // Runs `handler` when `control` is clicked; a name the design does not
-    // hold raises error 5.
+    // hold raises InvalidArgument (5).
     void OnClick(std::string_view control, std::function<void()> handler);
 
     // Runs `handler` with the first file dropped on the window (while no
@@ -60,7 +60,7 @@ public:
 
     HWND hWnd() const { return window_.Get(); }
     // The named control's window; a name the design does not hold raises
-    // error 5.
+    // InvalidArgument (5).
     HWND Control(std::string_view name) const;
     std::string_view NameOf(HWND control) const;
 

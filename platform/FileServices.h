@@ -34,7 +34,7 @@ void OpenBinaryRead(std::int16_t fileNumber, const std::string& path);
 
 // Takes the lowest free file number and opens `path` under it, as
 // FreeFile and OpenBinaryRead do, in one step: no other thread can take the
-// number in between. Answers the number; error 67 when none is free.
+// number in between. Answers the number; TooManyFiles (67) when none is free.
 std::int16_t OpenBinaryReadOnFreeNumber(const std::string& path);
 
 // Whether another program may write (and so shrink) a file while
@@ -63,7 +63,7 @@ std::size_t ReadFromFileAt(std::int16_t fileNumber, std::span<std::uint8_t> buff
 // does nothing, as the runtime's close statement does.
 void CloseFile(std::int16_t fileNumber);
 
-// The system's handle of the file open under `fileNumber` (error 52 if
+// The system's handle of the file open under `fileNumber` (BadFileNameOrNumber (52) if
 // none is), for the platform's own readers; it stays the number's.
 std::intptr_t SystemHandleOf(std::int16_t fileNumber);
 

@@ -17,7 +17,7 @@ namespace platform {
 
 class PieceReader {
 public:
-    // The file open under `fileNumber` (error 52 if none is).
+    // The file open under `fileNumber` (BadFileNameOrNumber (52) if none is).
     explicit PieceReader(std::int16_t fileNumber);
     ~PieceReader();
     PieceReader(const PieceReader&) = delete;

@@ -62,7 +62,7 @@ std::string FindNormalFile(const std::string& pattern) {
 }
 
 // Only a file on a disk is read: a device (a port, the console) or a pipe
-// may never answer, and a check must end. Such a name is refused with 52,
+// may never answer, and a check must end. Such a name is refused with BadFileNameOrNumber (52),
 // before any read, and a reserved device name before it is even opened.
 FileHandle OpenForSequentialRead(const std::string& path) {
     const std::wstring name = ToUtf16(path);
