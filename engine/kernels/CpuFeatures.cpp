@@ -78,4 +78,8 @@ bool CpuHasVpclmul512() {
 }
 #endif
 
+CpuFeatures DetectedCpuFeatures() {
+    return {CpuHasPclmul(), CpuHasVpclmul256(), CpuHasVpclmul512()};
+}
+
 }  // namespace crc_kernels

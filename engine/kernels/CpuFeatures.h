@@ -11,4 +11,16 @@ bool CpuHasVpclmul256();
 // 512-bit state.
 bool CpuHasVpclmul512();
 
+// What a processor offers the kernels, each ability on its own: a value, so
+// that the choice of kernel can be worked out for any processor, not only
+// this one.
+struct CpuFeatures {
+    bool pclmul = false;
+    bool vpclmul256 = false;
+    bool vpclmul512 = false;
+};
+
+// This processor's.
+CpuFeatures DetectedCpuFeatures();
+
 }  // namespace crc_kernels

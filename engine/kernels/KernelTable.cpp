@@ -5,23 +5,19 @@
 namespace crc_kernels {
 namespace {
 
-bool Always() {
-    return true;
-}
-
 // Slowest first; the portable ones run everywhere.
 constexpr Kernel kKernels[] = {
-    {"bytewise", &UpdateBytewise, &Always, &UpdateBytewise},
-    {"slice-by-16", &UpdateSlice16, &Always, &UpdateSlice16},
+    {"bytewise", &UpdateBytewise, nullptr, &UpdateBytewise},
+    {"slice-by-16", &UpdateSlice16, nullptr, &UpdateSlice16},
 #if CRC32_HAVE_PCLMUL
-    {"pclmul-128", &UpdatePclmul, &CpuHasPclmul, &UpdatePclmul},
+    {"pclmul-128", &UpdatePclmul, &CpuFeatures::pclmul, &UpdatePclmul},
 #if CRC32_HAVE_VPCLMUL256
-    {"vpclmul-256", &UpdateVpclmul256, &CpuHasVpclmul256, &UpdateVpclmul256},
+    {"vpclmul-256", &UpdateVpclmul256, &CpuFeatures::vpclmul256, &UpdateVpclmul256},
 #endif
 #if CRC32_HAVE_VPCLMUL512
     // Short runs go to the 128-bit kernel: below two 512-bit steps it is the
     // faster (Kernel/ benchmarks at 64 B: 3.3 ns against 4.0).
-    {"vpclmul-512", &UpdateVpclmul512, &CpuHasVpclmul512, &UpdatePclmul},
+    {"vpclmul-512", &UpdateVpclmul512, &CpuFeatures::vpclmul512, &UpdatePclmul},
 #endif
 #endif
 };
@@ -32,14 +28,18 @@ std::span<const Kernel> AllKernels() {
     return kKernels;
 }
 
-const Kernel& BestKernel() {
+const Kernel& BestKernel(const CpuFeatures& features) {
     const Kernel* best = &kKernels[0];
     for (const Kernel& kernel : kKernels) {
-        if (kernel.available()) {
+        if (kernel.RunsOn(features)) {
             best = &kernel;
         }
     }
     return *best;
+}
+
+const Kernel& BestKernel() {
+    return BestKernel(DetectedCpuFeatures());
 }
 
 }  // namespace crc_kernels

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/kernels/CpuFeatures.h"
+
 namespace crc_kernels {
 
 // The look-up tables of one calculator: table 0 is the standard table,
@@ -39,10 +41,15 @@ std::uint32_t UpdateVpclmul512(std::uint32_t crc, std::span<const std::uint8_t> 
 struct Kernel {
     const char* name;
     UpdateFunction update;
-    bool (*available)();  // does this CPU (and system) run it?
+    // The ability it needs; none for the portable ones, which run anywhere.
+    bool CpuFeatures::*needs;
     // For runs shorter than kShortRun: a narrower kernel where the benchmark
     // finds it faster there, else `update` itself.
     UpdateFunction updateShort;
+
+    bool RunsOn(const CpuFeatures& features) const { return needs == nullptr || features.*needs; }
+    // Does this CPU (and system) run it?
+    bool available() const { return RunsOn(DetectedCpuFeatures()); }
 };
 
 inline constexpr std::size_t kShortRun = 128;
@@ -50,6 +57,8 @@ inline constexpr std::size_t kShortRun = 128;
 // Every kernel built into this program, slowest first.
 std::span<const Kernel> AllKernels();
 
+// The fastest kernel a processor with `features` runs.
+const Kernel& BestKernel(const CpuFeatures& features);
 // The fastest kernel available here.
 const Kernel& BestKernel();
 

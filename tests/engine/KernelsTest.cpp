@@ -160,6 +160,61 @@ TEST(Kernels, TheCalculatorUsesTheFastestKernelTheProcessorRuns) {
     std::printf("; the calculator uses %s\n", crc.KernelName());
 }
 
+// The choice for every kind of processor, worked out from a feature set:
+// each ability on its own brings its own kernel, the widest wins, and with
+// AVX-512 the runs too short for it go to the 128-bit kernel.
+struct ChoiceCase {
+    const char* name;
+    crc_kernels::CpuFeatures features;
+    const char* kernel;
+    const char* shortRuns;  // the kernel for runs under kShortRun
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KernelChoice : public ::testing::TestWithParam<ChoiceCase> {};
+
+// The name of the kernel whose entry point is `update`.
+std::string NameOf(crc_kernels::UpdateFunction update) {
+    for (const crc_kernels::Kernel& kernel : crc_kernels::AllKernels()) {
+        if (kernel.update == update) {
+            return kernel.name;
+        }
+    }
+    return "(no kernel)";
+}
+
+TEST_P(KernelChoice, FollowsEachFeatureOnItsOwn) {
+    const ChoiceCase& c = GetParam();
+    for (const char* kernel : {c.kernel, c.shortRuns}) {
+        if (!Built(kernel)) {
+            GTEST_SKIP() << kernel << " is not in this build";
+        }
+    }
+    const crc_kernels::Kernel& chosen = crc_kernels::BestKernel(c.features);
+    EXPECT_STREQ(chosen.name, c.kernel);
+    EXPECT_EQ(NameOf(chosen.updateShort), c.shortRuns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FeatureSets, KernelChoice,
+    ::testing::Values(
+        ChoiceCase{"None", {}, "slice-by-16", "slice-by-16"},
+        ChoiceCase{"Pclmul", {.pclmul = true}, "pclmul-128", "pclmul-128"},
+        ChoiceCase{"Vpclmul256", {.vpclmul256 = true}, "vpclmul-256", "vpclmul-256"},
+        ChoiceCase{"Vpclmul512", {.vpclmul512 = true}, "vpclmul-512", "pclmul-128"},
+        ChoiceCase{
+            "PclmulAnd256", {.pclmul = true, .vpclmul256 = true}, "vpclmul-256", "vpclmul-256"},
+        ChoiceCase{
+            "PclmulAnd512", {.pclmul = true, .vpclmul512 = true}, "vpclmul-512", "pclmul-128"},
+        ChoiceCase{"All",
+                   {.pclmul = true, .vpclmul256 = true, .vpclmul512 = true},
+                   "vpclmul-512",
+                   "pclmul-128"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(All, KernelTest,
                          ::testing::ValuesIn(crc_kernels::AllKernels().begin(),
                                              crc_kernels::AllKernels().end()),

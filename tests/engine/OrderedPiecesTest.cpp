@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -29,6 +31,7 @@
 #include "engine/cCRC32.h"
 #include "platform/FileServices.h"
 #include "platform/RuntimeError.h"
+#include "platform/Utf8Path.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ThreadStarters.h"
 
@@ -44,10 +47,12 @@ constexpr std::size_t kBlock = 8192;
 constexpr std::size_t kPiece = 256 * 1024;
 constexpr std::size_t kBlocksInPiece = kPiece / kBlock;
 constexpr std::int32_t kDeviceError = 57;
+constexpr std::int32_t kInputPastEnd = 62;
 
 // The bytes of a file, served to either side: a fault at one offset the
 // first few times it is read (or always), the helper's reads held until
-// released, and a record of who asked for what.
+// released, a file cut short and grown back, and a record of who asked for
+// what and who has read what.
 class ScriptedSource final : public PieceSource {
 public:
     explicit ScriptedSource(const Bytes& data) : data_(data) {}
@@ -83,6 +88,20 @@ public:
         return changed_.wait_for(hold, std::chrono::seconds(60),
                                  [&] { return faultsMet_[side] > 0; });
     }
+    // Reads serve no bytes from `length` on, as if the file had been cut
+    // there; a length past the data grows it back.
+    void CutTo(std::int64_t length) {
+        const std::lock_guard hold(lock_);
+        length_ = length;
+    }
+    // Waits until `side` has finished a read of `offset`; false if it has
+    // not within a time no working system needs.
+    bool WaitForReadBy(ReadingSide side, std::int64_t offset) {
+        std::unique_lock hold(lock_);
+        return changed_.wait_for(hold, std::chrono::seconds(60), [&] {
+            return finished_.count({side, offset}) > 0;
+        });
+    }
     int FaultsMetBy(ReadingSide side) {
         const std::lock_guard hold(lock_);
         return faultsMet_[side];
@@ -116,8 +135,13 @@ public:
                 platform::RaiseError(kDeviceError, "test source", "the device failed");
             }
         }
-        const auto count = std::min(buffer.size(), data_.size() - static_cast<std::size_t>(offset));
+        const std::size_t count = Served(buffer.size(), offset);
         std::copy_n(data_.begin() + offset, count, buffer.begin());
+        {
+            const std::lock_guard hold(lock_);
+            finished_.insert({side, offset});
+        }
+        changed_.notify_all();
         return count;
     }
 
@@ -135,6 +159,14 @@ public:
     }
 
 private:
+    // How many of `wanted` bytes from `offset` the file holds now.
+    std::size_t Served(std::size_t wanted, std::int64_t offset) {
+        const std::lock_guard hold(lock_);
+        const std::int64_t end = std::min<std::int64_t>(std::ssize(data_), length_);
+        return static_cast<std::size_t>(
+            std::clamp<std::int64_t>(end - offset, 0, static_cast<std::int64_t>(wanted)));
+    }
+
     const Bytes& data_;
     std::mutex lock_;
     std::condition_variable changed_;
@@ -143,8 +175,10 @@ private:
     std::int64_t actionAt_ = -1;
     std::function<void()> action_;
     bool helperBlocked_ = false;
+    std::int64_t length_ = INT64_MAX;
     std::map<ReadingSide, int> faultsMet_;
     std::map<ReadingSide, int> reads_;
+    std::set<std::pair<ReadingSide, std::int64_t>> finished_;  // side, offset
 };
 
 // Reads the stream to its end in blocks of `block` bytes, trying a block
@@ -175,12 +209,13 @@ bool IsPrefixOf(const Bytes& part, const Bytes& whole) {
     return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
 }
 
-// Reads `stream` to its end or its first error, checking every block
-// against `data`; answers the error's number (0 at the end) and the bytes
-// handed out.
-std::pair<std::int32_t, std::size_t> ReadChecking(cBinaryFileStream& stream, const Bytes& data) {
-    std::vector<std::uint8_t> buffer(kBlock);
-    std::size_t offset = 0;
+// Reads `stream`, which stands at `offset`, to its end or its first error
+// in blocks of `block` bytes, checking every block against `data`; answers
+// the error's number (0 at the end) and the bytes handed out in all.
+std::pair<std::int32_t, std::size_t> ReadChecking(cBinaryFileStream& stream, const Bytes& data,
+                                                  std::size_t block = kBlock,
+                                                  std::size_t offset = 0) {
+    std::vector<std::uint8_t> buffer(block);
     try {
         for (std::span<const std::uint8_t> view; !(view = stream.ReadBlock(buffer)).empty();) {
             if (!std::equal(view.begin(), view.end(), data.begin() + offset)) {
@@ -306,6 +341,63 @@ TEST(OrderedPieces, AnyPieceTakenAgainIsReadAgain) {
         EXPECT_TRUE(std::equal(piece.begin(), piece.end(), data.begin() + from)) << index;
     }
 }
+
+class AShortPiece : public testing::TestWithParam<std::size_t> {};
+
+// A piece that comes back short is where the file ended when it was read:
+// the stream raises 62 at the block that reaches that end, and hands out no
+// byte of a later piece, even though the file has grown back by the time
+// the next piece is read. Blocks that end inside the short piece, and ones
+// gathered across pieces. Every piece is the caller's own read, so that the
+// file grows back exactly when the next piece is read.
+TEST_P(AShortPiece, EndsTheReadThereThoughTheFileGrowsBack) {
+    const std::size_t block = GetParam();
+    const TempDir dir;
+    const Bytes data = RandomBytes(6 * kPiece, 97);
+    const std::string path = dir.Write("regrown.bin", data);
+    constexpr std::size_t kCut = kPiece + 5000;
+    ScriptedSource source(data);
+    source.CutTo(kCut);
+    source.WhenCallerReads(2 * kPiece, [&] { source.CutTo(std::ssize(data)); });
+    const ThreadsCannotStart noHelper;
+    cBinaryFileStream stream(source.Opener());
+    stream.file(path);
+    const auto [error, offset] = ReadChecking(stream, data, block);
+    EXPECT_EQ(error, kInputPastEnd);
+    EXPECT_EQ(offset, kCut / block * block);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, AShortPiece,
+                         testing::Values(std::size_t{8192}, std::size_t{10000},
+                                         std::size_t{300000}));
+
+#ifndef _WIN32
+// (On Windows no other program may write the file while it is open.)
+// A piece the helper read before the file was cut is handed out only up to
+// the file's new length, and 62 is raised at the block that reaches it, as
+// reading block by block would. The cut waits until the helper has read the
+// piece after it too: the piece is then in hand, read ahead, whenever the
+// caller reaches it.
+TEST(OrderedPieces, APieceReadAheadBeforeACutIsHandedOutOnlyUpToTheFilesLength) {
+    const TempDir dir;
+    const Bytes data = RandomBytes(6 * kPiece, 98);
+    const std::string path = dir.Write("cut.bin", data);
+    constexpr std::size_t kCut = kPiece + 12'000;
+    ScriptedSource source(data);
+    ThreadsHeldBack held;  // until the caller has read piece 0 itself
+    cBinaryFileStream stream(source.Opener());
+    stream.file(path);
+    std::vector<std::uint8_t> first(kBlock);
+    ASSERT_EQ(stream.ReadBlock(first).size(), kBlock);
+    held.Release();
+    ASSERT_TRUE(source.WaitForReadBy(ReadingSide::Helper, 2 * kPiece));
+    std::filesystem::resize_file(platform::PathFromUtf8(path), kCut);
+    source.CutTo(kCut);
+    const auto [error, offset] = ReadChecking(stream, data, kBlock, kBlock);
+    EXPECT_EQ(error, kInputPastEnd);
+    EXPECT_EQ(offset, kCut / kBlock * kBlock);
+}
+#endif
 
 // An interrupt that comes before the helper exists still stops the read,
 // until the stream is given its file again.

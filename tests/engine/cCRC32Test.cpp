@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/PieceSource.h"
 #include "engine/cBinaryFileStream.h"
 #include "tests/support/ReferenceCrc32.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
+using testing_support::Bytes;
 using testing_support::BytesOf;
 using testing_support::RandomBytes;
 using testing_support::ReferenceCrc32;
@@ -82,6 +88,82 @@ TEST(cCRC32, FileChecksumStartsWhereTheStreamStands) {
 
     const std::span<const std::uint8_t> rest(data.begin() + 8192, data.end());
     EXPECT_EQ(static_cast<std::uint32_t>(cCRC32().GetFileCrc32(stream)), ReferenceCrc32(rest));
+}
+
+// The bytes of a file served from memory, each read counted: what the
+// stream asked of the file, seen from below it.
+class CountingSource final : public PieceSource {
+public:
+    CountingSource(const Bytes& data, int& reads) : data_(data), reads_(reads) {}
+
+    std::size_t ReadAt(ReadingSide, std::span<std::uint8_t> buffer, std::int64_t offset) override {
+        ++reads_;
+        const auto from = static_cast<std::size_t>(offset);
+        const std::size_t count = std::min(buffer.size(), data_.size() - from);
+        std::copy_n(data_.begin() + static_cast<std::ptrdiff_t>(from), count, buffer.begin());
+        return count;
+    }
+
+private:
+    const Bytes& data_;
+    int& reads_;
+};
+
+struct Stop {};
+
+struct HookedSum {
+    std::vector<std::int64_t> calls;  // what the hook was told, call by call
+    int reads = 0;                    // the file's reads
+    bool stopped = false;
+    std::uint32_t crc = 0;
+};
+
+// Sums the file at `path`, which holds `data`, with a hook that raises a
+// stop at its call number `stopAt` (never at 0).
+HookedSum SumWithHook(const std::string& path, const Bytes& data, std::size_t stopAt) {
+    HookedSum sum;
+    cBinaryFileStream stream(
+        [&](std::int16_t) { return std::make_unique<CountingSource>(data, sum.reads); });
+    stream.file(path);
+    try {
+        sum.crc = static_cast<std::uint32_t>(cCRC32().GetFileCrc32(stream, [&](std::int64_t done) {
+            sum.calls.push_back(done);
+            if (sum.calls.size() == stopAt) {
+                throw Stop{};
+            }
+        }));
+    } catch (const Stop&) {
+        sum.stopped = true;
+    }
+    return sum;
+}
+
+// The hook runs before each block and before the read that finds the end
+// (n blocks, n + 1 calls), told the bytes summed so far; a stop it raises
+// ends the sum before the next read: raised at the first call, nothing is
+// read at all.
+TEST(cCRC32, TheFileHookRunsBeforeEveryReadAndItsStopReadsNoFurther) {
+    const TempDir dir;
+    for (const std::size_t size : {0u, 1u, 8192u, 20'000u}) {
+        const Bytes data = RandomBytes(size, 17);
+        const std::string path = dir.Write("hooked.bin", data);
+        const std::size_t blocks = (size + 8191) / 8192;
+        std::vector<std::int64_t> told;
+        for (std::size_t block = 0; block <= blocks; ++block) {
+            told.push_back(static_cast<std::int64_t>(std::min(block * 8192, size)));
+        }
+        const HookedSum whole = SumWithHook(path, data, 0);
+        EXPECT_FALSE(whole.stopped) << size;
+        EXPECT_EQ(whole.calls, told) << size;
+        EXPECT_EQ(whole.reads, static_cast<int>(blocks)) << size;
+        EXPECT_EQ(whole.crc, ReferenceCrc32(data)) << size;
+        for (std::size_t stopAt = 1; stopAt <= blocks + 1; ++stopAt) {
+            const HookedSum stopped = SumWithHook(path, data, stopAt);
+            EXPECT_TRUE(stopped.stopped) << size << " bytes, stop at call " << stopAt;
+            EXPECT_EQ(stopped.reads, static_cast<int>(stopAt) - 1)
+                << size << " bytes, stop at call " << stopAt;
+        }
+    }
 }
 
 // Pieces summed apart give the whole's checksum: appended one after the
