@@ -61,8 +61,9 @@ elseif(NOT WIN32)
   # The Debian package, as Debian policy and lintian want it: the program
   # stripped; its manual page, changelog and README gzipped with -9n (no
   # name or time stamp inside, so each build gives the same bytes); the
-  # licence carried by the copyright file alone, in Debian's
-  # machine-readable format; the completion where bash-completion loads it.
+  # licence carried by the copyright file alone, in the fields of Debian's
+  # copyright format (its Format line, an address, is left out); the
+  # completion where bash-completion loads it.
   # `cmake --install` lays out the same files under its prefix.
   set(deb_files "${CMAKE_BINARY_DIR}/deb")
   file(MAKE_DIRECTORY "${deb_files}")
