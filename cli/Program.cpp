@@ -86,7 +86,11 @@ ProgressTotals TotalsOf(const Options& options) {
         if (name == kStandardInput || !std::filesystem::is_regular_file(path, error)) {
             return {std::nullopt, std::ssize(options.names)};
         }
-        bytes += static_cast<std::int64_t>(std::filesystem::file_size(path, error));
+        const std::uintmax_t size = std::filesystem::file_size(path, error);
+        if (error) {
+            return {std::nullopt, std::ssize(options.names)};  // gone meanwhile: no total
+        }
+        bytes += static_cast<std::int64_t>(size);
     }
     return {bytes, std::ssize(options.names)};
 }

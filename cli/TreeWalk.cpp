@@ -43,10 +43,6 @@ fs::file_type ListedType(const fs::directory_entry& entry) {
     return error ? fs::file_type::unknown : type;
 }
 
-std::string SystemMessage(const std::error_code& error) {
-    return error.message();
-}
-
 }  // namespace
 
 TreeWalk::TreeWalk(const std::vector<std::string>& names, bool recursive, bool followLinks)
@@ -109,7 +105,7 @@ std::optional<NamedFile> TreeWalk::FromTree(const std::string& name, fs::file_ty
         return NamedFile{name, false, {}};  // a dangling link: opening it tells why
     }
     if (error) {
-        return Fail(ShownName(name) + ": " + SystemMessage(error));
+        return Fail(ShownName(name) + ": " + error.message());
     }
     return Note(ShownName(name) + ": not a regular file: skipped");
 }
@@ -131,7 +127,7 @@ std::optional<NamedFile> TreeWalk::Enter(const std::string& name) {
               [](const Entry& a, const Entry& b) { return a.name < b.name; });
     folders_.push_back(std::move(folder));
     if (error) {  // what was listed before the failure is still summed
-        return Fail(ShownName(name) + ": " + SystemMessage(error));
+        return Fail(ShownName(name) + ": " + error.message());
     }
     return std::nullopt;
 }
