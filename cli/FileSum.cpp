@@ -10,29 +10,18 @@ namespace {
 
 constexpr std::size_t kReadBytes = std::size_t{256} << 10;
 
-// Fills `buffer` from `offset` until it is full or the file ends: a read
-// may place fewer bytes than asked for without the file having ended.
-std::size_t FillAt(platform::SequentialFile& file, std::span<std::uint8_t> buffer,
-                   std::int64_t offset) {
-    std::size_t filled = 0;
-    for (std::size_t got = 1; filled < buffer.size() && got > 0; filled += got) {
-        got = file.ReadAt(buffer.subspan(filled), offset + static_cast<std::int64_t>(filled));
-    }
-    return filled;
-}
-
 // The caller reads through the file it opened, the helper through a handle
 // of its own on the same file (Windows runs the reads of one synchronous
 // handle one after another).
 TwoReaderSource SourceOf(platform::SequentialFile& file) {
     return TwoReaderSource(
         [&file](std::span<std::uint8_t> buffer, std::int64_t offset) {
-            return FillAt(file, buffer, offset);
+            return file.ReadAt(buffer, offset);
         },
         [&file]() -> TwoReaderSource::Reader {
             auto reader = std::make_shared<platform::SequentialFile>(file.AnotherReader());
             return [reader](std::span<std::uint8_t> buffer, std::int64_t offset) {
-                return FillAt(*reader, buffer, offset);
+                return reader->ReadAt(buffer, offset);
             };
         });
 }
@@ -42,8 +31,8 @@ TwoReaderSource SourceOf(platform::SequentialFile& file) {
 FileSum FileSummer::Sum(platform::SequentialFile& file) {
     buffer_.resize(kReadBytes);
     const std::int64_t size = file.SizeHint();
-    return file.ReadableInPieces() && size >= kHelperPaysFrom ? SumInPieces(file, size)
-                                                              : SumInOnePass(file);
+    return file.ReadableInPieces() && size >= kReadInPiecesFrom ? SumInPieces(file, size)
+                                                                : SumInOnePass(file);
 }
 
 FileSum FileSummer::SumInOnePass(platform::SequentialFile& file) {

@@ -43,7 +43,7 @@ public:
     // Verifies one list; answers kBadUsage when the list cannot be read or
     // holds no checksum line at all.
     int Run(const std::string& list) {
-        const bool fromInput = list == kStandardInput;
+        const bool fromInput = IsStandardInput(list);
         const std::string shownName = fromInput ? "standard input" : ShownName(list);
         const int verifiedBefore = verdicts_.Verified();
         try {

@@ -5,45 +5,99 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/CommandLineParser.h"
+
 namespace cli {
 namespace {
 
+// A set of modes, one bit each.
+using Modes = unsigned;
+constexpr Modes Bit(Mode mode) {
+    return 1u << static_cast<unsigned>(mode);
+}
+constexpr Modes kSumming = Bit(Mode::Sums) | Bit(Mode::Sfv);
+constexpr Modes kVerifying = Bit(Mode::Check) | Bit(Mode::CheckNames);
+constexpr Modes kAnyMode = ~0u;
+
+// A flag: how it is written, what it does, and which modes it goes with.
+// A flag that sets a mode goes with every other flag that goes with that
+// mode; one that `needs` another is given only beside it.
 struct Flag {
-    std::string_view name;
-    std::string_view alias;
+    OptionSpec spec;
+    std::optional<Mode> sets;  // the mode it chooses, if any
+    bool Options::*turnsOn;    // the switch it turns on, if any
+    std::optional<Progress> progress;
+    Modes goesWith;
+    std::string_view needs;    // the long name of a flag it needs, if any
     std::string_view meaning;  // as --help gives it
-    void (*apply)(Options& options);
 };
 
+constexpr Flag ModeFlag(std::string_view name, char letter, Mode mode, std::string_view meaning) {
+    return {{name, letter}, mode, nullptr, std::nullopt, kAnyMode, {}, meaning};
+}
+
+constexpr Flag Switch(std::string_view name, char letter, bool Options::*turnsOn, Modes goesWith,
+                      std::string_view meaning, std::string_view needs = {}) {
+    return {{name, letter}, std::nullopt, turnsOn, std::nullopt, goesWith, needs, meaning};
+}
+
+constexpr Flag ProgressFlag(std::string_view name, Progress progress, std::string_view meaning) {
+    return {{name}, std::nullopt, nullptr, progress, kAnyMode, {}, meaning};
+}
+
+// A flag that scripts written for the *sum tools pass and that changes
+// nothing here.
+constexpr Flag Accepted(std::string_view name, char letter, std::string_view meaning) {
+    return {{name, letter}, std::nullopt, nullptr, std::nullopt, kSumming, {}, meaning};
+}
+
 constexpr std::array kFlags{
-    Flag{"--check", "-c", "verify checksum lists", [](Options& o) { o.mode = Mode::Check; }},
-    Flag{"--sfv", "", "print an SFV listing", [](Options& o) { o.mode = Mode::Sfv; }},
-    Flag{"--check-names", "", "verify files against the CRC their names carry",
-         [](Options& o) { o.mode = Mode::CheckNames; }},
-    Flag{"--details", "", "print the details the window copies to the clipboard",
-         [](Options& o) { o.mode = Mode::Details; }},
-    Flag{"--recursive", "-r", "sum the files in the folders named, and below",
-         [](Options& o) { o.recursive = true; }},
-    Flag{"--follow-links", "-L", "with -r: follow links to folders found in a tree",
-         [](Options& o) { o.followLinks = true; }},
-    Flag{"--quiet", "", "with -c or --check-names: print nothing for a file that is OK",
-         [](Options& o) { o.quiet = true; }},
-    Flag{"--status", "", "with -c or --check-names: print nothing; the exit status tells",
-         [](Options& o) { o.status = true; }},
-    Flag{"--strict", "", "with -c: a malformed line makes the exit status 1",
-         [](Options& o) { o.strict = true; }},
-    Flag{"--warn", "-w", "with -c: report each malformed line", [](Options& o) { o.warn = true; }},
-    Flag{"--ignore-missing", "", "with -c: skip files that are missing",
-         [](Options& o) { o.ignoreMissing = true; }},
-    Flag{"--beside-list", "-g", "with -c: look for the names beside the LIST",
-         [](Options& o) { o.besideList = true; }},
-    Flag{"--progress", "", "show progress on standard error, even when not a terminal",
-         [](Options& o) { o.progress = Progress::Always; }},
-    Flag{"--no-progress", "", "never show progress",
-         [](Options& o) { o.progress = Progress::Never; }},
-    Flag{"--help", "", "print this help and stop", [](Options& o) { o.mode = Mode::Help; }},
-    Flag{"--version", "", "print the version and stop", [](Options& o) { o.mode = Mode::Version; }},
+    ModeFlag("check", 'c', Mode::Check, "verify checksum lists"),
+    ModeFlag("sfv", 0, Mode::Sfv, "print an SFV listing"),
+    ModeFlag("check-names", 0, Mode::CheckNames, "verify files against the CRC their names carry"),
+    ModeFlag("details", 0, Mode::Details, "print the details the window copies to the clipboard"),
+    Switch("recursive", 'r', &Options::recursive, kSumming | Bit(Mode::CheckNames),
+           "sum the files in the folders named, and below"),
+    Switch("follow-links", 'L', &Options::followLinks, kAnyMode,
+           "follow links to folders found in a tree", "recursive"),
+    Accepted("binary", 'b', "accepted for scripts: files are read as they are"),
+    Accepted("text", 't', "accepted for scripts: files are read as they are"),
+    Switch("quiet", 0, &Options::quiet, kVerifying, "print nothing for a file that is OK"),
+    Switch("status", 0, &Options::status, kVerifying, "print nothing; the exit status tells"),
+    Switch("strict", 0, &Options::strict, Bit(Mode::Check),
+           "a malformed line makes the exit status 1"),
+    Switch("warn", 'w', &Options::warn, Bit(Mode::Check), "report each malformed line"),
+    Switch("ignore-missing", 0, &Options::ignoreMissing, Bit(Mode::Check),
+           "skip files that are missing"),
+    Switch("beside-list", 'g', &Options::besideList, Bit(Mode::Check),
+           "look for the names beside the LIST"),
+    ProgressFlag("progress", Progress::Always,
+                 "show progress on standard error, even when not a terminal"),
+    ProgressFlag("no-progress", Progress::Never, "never show progress"),
+    ModeFlag("help", 0, Mode::Help, "print this help and stop"),
+    ModeFlag("version", 0, Mode::Version, "print the version and stop"),
 };
+
+void Apply(const Flag& flag, Options& options) {
+    if (flag.sets) {
+        options.mode = *flag.sets;
+    }
+    if (flag.turnsOn != nullptr) {
+        options.*flag.turnsOn = true;
+    }
+    if (flag.progress) {
+        options.progress = *flag.progress;
+    }
+}
+
+constexpr std::array<OptionSpec, kFlags.size()> Specs() {
+    std::array<OptionSpec, kFlags.size()> specs{};
+    for (std::size_t i = 0; i < kFlags.size(); ++i) {
+        specs[i] = kFlags[i].spec;
+    }
+    return specs;
+}
+constexpr std::array kSpecs = Specs();
 
 constexpr std::string_view kUsage =
     "Usage: crc32sum [OPTION]... [FILE]...   CRC-32 of each FILE: 'CRC  NAME' lines\n"
@@ -56,6 +110,7 @@ constexpr std::string_view kUsage =
     "that is -. Names in a LIST are taken relative to the working folder, as\n"
     "the *sum tools take them (with -g, relative to the LIST's own folder).\n"
     "Lists may be SFV or 'CRC  NAME' lines, with ';' or '#' comments.\n"
+    "Long options may be shortened to any prefix that names one alone.\n"
     "\n";
 
 constexpr std::string_view kExitStatus =
@@ -64,49 +119,65 @@ constexpr std::string_view kExitStatus =
     "missing or could not be read (or a write failed), 2 for bad usage or an\n"
     "unreadable list.\n";
 
-bool IsOption(std::string_view argument) {
-    return argument.size() > 1 && argument.front() == '-';
+// A flag as the help and the messages name it: "-c" where it has a short
+// form, else "--sfv".
+std::string Shown(const Flag& flag) {
+    return flag.spec.shortName != 0 ? std::string("-") + flag.spec.shortName
+                                    : "--" + std::string(flag.spec.longName);
 }
 
-// "-cw" is "-c -w", as the *sum tools read short options.
-std::vector<std::string> Expanded(const std::vector<std::string>& arguments) {
-    std::vector<std::string> expanded;
-    bool optionsEnded = false;
-    for (const std::string& argument : arguments) {
-        optionsEnded = optionsEnded || argument == "--";
-        if (optionsEnded || !IsOption(argument) || argument.starts_with("--")) {
-            expanded.push_back(argument);
-            continue;
+const Flag& FlagNamed(std::string_view longName) {
+    return *std::find_if(kFlags.begin(), kFlags.end(),
+                         [&](const Flag& f) { return f.spec.longName == longName; });
+}
+
+// "-c or --check-names", "sums, --sfv or --check-names".
+std::string ModesText(Modes modes) {
+    std::vector<std::string> names;
+    if ((modes & Bit(Mode::Sums)) != 0) {
+        names.emplace_back("sums");
+    }
+    for (const Flag& flag : kFlags) {
+        if (flag.sets && *flag.sets != Mode::Help && *flag.sets != Mode::Version &&
+            (modes & Bit(*flag.sets)) != 0) {
+            names.push_back(Shown(flag));
         }
-        for (const char letter : std::string_view(argument).substr(1)) {
-            expanded.push_back(std::string("-") + letter);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    }
+    return text;
+}
+
+// What a flag goes with, where that is narrower than every mode: "with -c",
+// "with -r"; empty for a flag of sums that goes with every mode that sums.
+std::string Condition(const Flag& flag) {
+    if (!flag.needs.empty()) {
+        return "with " + Shown(FlagNamed(flag.needs));
+    }
+    if (flag.goesWith == kAnyMode || (flag.goesWith & Bit(Mode::Sums)) != 0) {
+        return {};
+    }
+    return "with " + ModesText(flag.goesWith);
+}
+
+std::string GoesWith(const Flag& flag, const std::string& what) {
+    std::string text = "'";
+    text.append(Shown(flag)).append("' goes with ").append(what);
+    return text;
+}
+
+// Why the flags given do not go together with the mode; empty when they do.
+std::string Clash(const std::vector<const Flag*>& given, const Options& options) {
+    for (const Flag* flag : given) {
+        if ((flag->goesWith & Bit(options.mode)) == 0) {
+            return GoesWith(*flag, ModesText(flag->goesWith));
         }
-    }
-    return expanded;
-}
-
-bool IsModeFlag(const Flag& flag) {
-    Options probe;
-    flag.apply(probe);
-    return probe.mode != Mode::Sums && probe.mode != Mode::Help && probe.mode != Mode::Version;
-}
-
-// Why the options do not go together; empty when they do.
-std::string Clash(const Options& options) {
-    const bool verifying = options.mode == Mode::Check || options.mode == Mode::CheckNames;
-    if ((options.quiet || options.status) && !verifying) {
-        return "--quiet and --status go with -c or --check-names";
-    }
-    const bool listOnly =
-        options.strict || options.warn || options.ignoreMissing || options.besideList;
-    if (listOnly && options.mode != Mode::Check) {
-        return "--strict, --warn, --ignore-missing and --beside-list go with -c";
-    }
-    if (options.recursive && (options.mode == Mode::Check || options.mode == Mode::Details)) {
-        return "-r goes with sums, --sfv or --check-names";
-    }
-    if (options.followLinks && !options.recursive) {
-        return "-L goes with -r";
+        if (!flag->needs.empty() &&
+            std::find(given.begin(), given.end(), &FlagNamed(flag->needs)) == given.end()) {
+            return GoesWith(*flag, Shown(FlagNamed(flag->needs)));
+        }
     }
     if (options.mode == Mode::Details && options.names.size() != 1) {
         return "--details takes one file";
@@ -118,46 +189,38 @@ std::string Clash(const Options& options) {
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
                                     std::string& problem) {
+    const auto line = ParseCommandLine(kSpecs, arguments, problem);
+    if (!line) {
+        return std::nullopt;
+    }
     Options options;
-    bool optionsEnded = false;
+    options.names = line->operands;
+    std::vector<const Flag*> given;
     std::string modeGiven;  // the mode's flag as given, to name it in a clash
-    for (const std::string& argument : Expanded(arguments)) {
-        if (optionsEnded || !IsOption(argument)) {
-            options.names.push_back(argument);
-            continue;
-        }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        const auto flag = std::find_if(kFlags.begin(), kFlags.end(), [&](const Flag& f) {
-            return argument == f.name || (!f.alias.empty() && argument == f.alias);
-        });
-        if (flag == kFlags.end()) {
-            problem = "unknown option '" + argument + "'";
-            return std::nullopt;
-        }
-        if (IsModeFlag(*flag)) {
-            const Mode before = options.mode;
-            flag->apply(options);
-            if (!modeGiven.empty() && options.mode != before) {
-                problem = "'" + modeGiven + "' and '" + argument + "' cannot be used together";
-                return std::nullopt;
-            }
-            modeGiven = argument;
-            continue;
-        }
-        flag->apply(options);
-        if (options.mode == Mode::Help || options.mode == Mode::Version) {
+    std::string modesClash;
+    for (const GivenOption& option : line->options) {
+        const Flag& flag = kFlags[option.spec];
+        if (flag.sets == Mode::Help || flag.sets == Mode::Version) {
+            options.mode = *flag.sets;
             return options;
         }
+        if (flag.sets) {
+            if (!modeGiven.empty() && options.mode != *flag.sets && modesClash.empty()) {
+                // Told once the whole line is read: --help later on still helps.
+                modesClash.append("'").append(modeGiven).append("' and '").append(option.given);
+                modesClash.append("' cannot be used together");
+            }
+            modeGiven = option.given;
+        }
+        Apply(flag, options);
+        given.push_back(&flag);
     }
-    problem = Clash(options);
+    problem = modesClash.empty() ? Clash(given, options) : modesClash;
     if (!problem.empty()) {
         return std::nullopt;
     }
     if (options.names.empty()) {
-        options.names.push_back("-");
+        options.names.emplace_back(kStandardInput);
     }
     return options;
 }
@@ -165,10 +228,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
 std::string HelpText() {
     std::string text(kUsage);
     for (const Flag& flag : kFlags) {
-        std::string line = flag.alias.empty() ? "      " : "  " + std::string(flag.alias) + ", ";
-        line += flag.name;
+        std::string line = flag.spec.shortName != 0 ? "  " + Shown(flag) + ", " : "      ";
+        line += "--" + std::string(flag.spec.longName);
         line.resize(std::max<std::size_t>(line.size() + 2, 24), ' ');
-        text += line + std::string(flag.meaning) + "\n";
+        const std::string condition = Condition(flag);
+        text +=
+            line + (condition.empty() ? "" : condition + ": ") + std::string(flag.meaning) + "\n";
     }
     return text + std::string(kExitStatus);
 }

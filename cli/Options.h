@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/StandardInput.h"
+
 namespace cli {
 
 enum class Mode { Sums, Sfv, Check, CheckNames, Details, Help, Version };
@@ -12,11 +14,12 @@ enum class Mode { Sums, Sfv, Check, CheckNames, Details, Help, Version };
 // Whether a progress line is written: on a terminal only, always, never.
 enum class Progress { OnATerminal, Always, Never };
 
-// What each flag means is told once, beside the flag, in Options.cpp; the
-// help text is made from there.
+// What each flag means, and which modes it goes with, is told once, beside
+// the flag, in Options.cpp; the help text and the usage checks are made
+// from there.
 struct Options {
     Mode mode = Mode::Sums;
-    std::vector<std::string> names;  // "-" is standard input
+    std::vector<std::string> names;  // kStandardInput is standard input
     bool quiet = false;
     bool status = false;
     bool strict = false;

@@ -1,9 +1,6 @@
 #include "cli/Program.h"
 
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <optional>
 
 #include "cli/ChecksumList.h"
 #include "cli/FileSum.h"
@@ -12,10 +9,11 @@
 #include "cli/Options.h"
 #include "cli/Output.h"
 #include "cli/ProgressLine.h"
+#include "cli/ProgressPolicy.h"
+#include "cli/StandardInput.h"
 #include "cli/SumJob.h"
 #include "cli/TreeWalk.h"
 #include "platform/Terminal.h"
-#include "platform/Utf8Path.h"
 #include "product/Version.h"
 #include "report/DetailsText.h"
 #include "report/DisplayFormat.h"
@@ -23,9 +21,6 @@
 
 namespace cli {
 namespace {
-
-// A run shorter than this shows no progress line.
-constexpr std::chrono::milliseconds kProgressAfter{1000};
 
 int PrintSums(Output& output, const Options& options, bool sfv) {
     if (sfv) {
@@ -62,7 +57,7 @@ int PrintDetails(Output& output, const std::string& name) {
     // Only a regular file has a version to look up; opening anything else
     // (a FIFO, a device) a second time could wait for good.
     const std::string version =
-        outcome.regular ? report::LookUpFileVersion(name).version : std::string();
+        outcome.regularFile ? report::LookUpFileVersion(name).version : std::string();
     std::string text = report::DetailsText(
         {name, report::SizeText(outcome.sum->length),
          report::CrcText(static_cast<std::int32_t>(outcome.sum->crc)), version});
@@ -71,36 +66,6 @@ int PrintDetails(Output& output, const std::string& name) {
     }
     output.Line(text);
     return kAllGood;
-}
-
-// What a run of sums will read, where it is known before it starts: the
-// files named, when each is a regular file, and no tree is walked.
-ProgressTotals TotalsOf(const Options& options) {
-    if (options.recursive || (options.mode != Mode::Sums && options.mode != Mode::Sfv)) {
-        return {};
-    }
-    std::int64_t bytes = 0;
-    for (const std::string& name : options.names) {
-        std::error_code error;
-        const auto path = platform::PathFromUtf8(name);
-        if (name == kStandardInput || !std::filesystem::is_regular_file(path, error)) {
-            return {std::nullopt, std::ssize(options.names)};
-        }
-        const std::uintmax_t size = std::filesystem::file_size(path, error);
-        if (error) {
-            return {std::nullopt, std::ssize(options.names)};  // gone meanwhile: no total
-        }
-        bytes += static_cast<std::int64_t>(size);
-    }
-    return {bytes, std::ssize(options.names)};
-}
-
-bool ShowsProgress(const Options& options, std::FILE* err) {
-    if (options.mode == Mode::Help || options.mode == Mode::Version) {
-        return false;
-    }
-    return options.progress == Progress::Always ||
-           (options.progress == Progress::OnATerminal && platform::IsTerminal(err));
 }
 
 int RunMode(Output& output, const Options& options) {

@@ -3,8 +3,7 @@
 #include <filesystem>
 
 #include "cli/OrderedWork.h"
-#include "cli/ReadCounts.h"
-#include "platform/SequentialFile.h"
+#include "cli/StandardInput.h"
 #include "platform/Utf8Path.h"
 
 namespace cli {
@@ -15,10 +14,10 @@ namespace {
 // takes what the one before left, so `-` named twice reads standard input
 // once and the second finds it at its end, as with the *sum tools.
 bool ReadInOrder(const SumJob& job) {
-    if (job.knownRegular || job.unread) {
+    if (job.regularFile || job.unread) {
         return false;
     }
-    if (job.path == kStandardInput) {
+    if (IsStandardInput(job.path)) {
         return true;
     }
     try {
@@ -30,20 +29,6 @@ bool ReadInOrder(const SumJob& job) {
 }
 
 }  // namespace
-
-SumOutcome SumOf(FileSummer& summer, const std::string& path) {
-    struct Counted {
-        ~Counted() { ProcessReadCounts().files.fetch_add(1, std::memory_order_relaxed); }
-    } counted;
-    try {
-        platform::SequentialFile file = path == kStandardInput
-                                            ? platform::SequentialFile::StandardInput()
-                                            : platform::SequentialFile::Open(path);
-        return {summer.Sum(file), 0, {}, file.ReadableInPieces()};
-    } catch (const platform::RuntimeError& error) {
-        return {std::nullopt, error.Number(), error.Description()};
-    }
-}
 
 void SumAll(const std::vector<SumJob>& jobs,
             const std::function<void(std::size_t index, SumOutcome& outcome)>& emit,
@@ -73,7 +58,7 @@ void SumWalk(TreeWalk& walk, Output& output,
                 break;
             }
             const bool read = file->note.empty() && (!toRead || toRead(*file));
-            jobs.push_back({file->name, file->foundInTree, !read});
+            jobs.push_back({file->name, file->regularFile, !read});
             files.push_back(std::move(*file));
         }
         SumAll(

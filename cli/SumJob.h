@@ -1,44 +1,26 @@
 #pragma once
-// One file's sum as a job of the ordered work: what it yields, and which
-// files are read on the calling thread, in command-line order.
+// Files summed as jobs of the ordered work: which are read on the calling
+// thread, in command-line order, and which on the workers.
 
-#include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/FileSum.h"
 #include "cli/OrderedWork.h"
 #include "cli/Output.h"
+#include "cli/SumOutcome.h"
 #include "cli/TreeWalk.h"
-#include "platform/RuntimeError.h"
 
 namespace cli {
-
-inline constexpr const char* kStandardInput = "-";
-
-// A file's sum, or why there is none.
-struct SumOutcome {
-    std::optional<FileSum> sum;
-    std::int32_t error = 0;
-    std::string description;
-    bool regular = false;  // what was read is a regular file opened by name
-
-    bool Missing() const {
-        return error == platform::errors::FileNotFound || error == platform::errors::PathNotFound;
-    }
-};
 
 // A file to sum: its path, whether it is known to be a regular file, and
 // whether it is only to be passed on in its place, unread.
 struct SumJob {
     std::string path;
-    bool knownRegular = false;
+    bool regularFile = false;
     bool unread = false;
 };
-
-SumOutcome SumOf(FileSummer& summer, const std::string& path);
 
 using SumWork = OrderedWork<FileSummer, SumOutcome>;
 

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "cli/ChecksumList.h"
+#include "cli/StandardInput.h"
 #include "platform/Utf8Path.h"
 
 namespace cli {
@@ -73,7 +74,7 @@ std::optional<NamedFile> TreeWalk::Next() {
 // A name as given, unless -r makes a folder of it a tree to walk (through
 // a link too: the user named it).
 std::optional<NamedFile> TreeWalk::FromCommandLine(const std::string& name) {
-    if (recursive_ && name != "-") {
+    if (recursive_ && !IsStandardInput(name)) {
         std::error_code error;
         if (fs::is_directory(platform::PathFromUtf8(name), error)) {
             return Enter(name);

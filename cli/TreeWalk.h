@@ -22,7 +22,7 @@ namespace cli {
 // place among the files.
 struct NamedFile {
     std::string name;
-    bool foundInTree = false;  // a regular file (or a link to one) found by the walk
+    bool regularFile = false;  // a regular file (or a link to one) found by the walk
     std::string note;
 };
 

@@ -8,7 +8,7 @@
 
 #include "cli/Options.h"
 #include "cli/Output.h"
-#include "cli/SumJob.h"
+#include "cli/SumOutcome.h"
 
 namespace cli {
 

@@ -30,8 +30,9 @@
 // call per 8 KiB costs more than the checksum does, and a piece still fits
 // in a core's own cache while it is summed.
 inline constexpr std::size_t kPieceBytes = 256 * 1024;
-// A helper thread, and pieces at all, pay for files of a few pieces.
-inline constexpr std::int64_t kHelperPaysFrom = 4 * static_cast<std::int64_t>(kPieceBytes);
+// Files from this size on are read in pieces, with a helper thread: below
+// it a helper, and pieces at all, do not pay; a smaller file is read straight.
+inline constexpr std::int64_t kReadInPiecesFrom = 4 * static_cast<std::int64_t>(kPieceBytes);
 
 class OrderedPieces {
 public:

@@ -149,7 +149,7 @@ std::string cBinaryFileStream::ErrorSource() const {
 // them all, else gathered into `scratch`. What it raises changes nothing
 // but the piece held, so that a Read tried again asks for the same bytes.
 std::span<const std::uint8_t> cBinaryFileStream::TakeBlock(std::span<std::uint8_t> scratch) {
-    if (fileLength < kHelperPaysFrom) {  // read as the caller asks, straight into its block
+    if (fileLength < kReadInPiecesFrom) {  // read as the caller asks, straight into its block
         if (interrupted_.load()) {
             platform::RaiseReadCancelled();
         }

@@ -4,14 +4,15 @@
 // itself when a read finds nothing left.
 //
 // Lengths and positions are 64-bit: files of 2 GiB and more are read in
-// full and Length reports their true size. A file of 1 MiB or more is read
-// from the system in pieces of 256 KiB (a call per 8 KiB costs more than the
-// checksum does), also on a helper thread that reads pieces ahead while the
-// caller works, and handed out in the caller's blocks. The
-// blocks and errors are those of reading block by block, whichever thread
-// read them and whether or not the helper could start: a file that shrinks
-// raises InputPastEndOfFile (62) at the Read that reaches its new end, an error reading a piece
-// raises at the Read that reaches it. A piece read ahead is handed out as it
+// full and Length reports their true size. A file of kReadInPiecesFrom
+// bytes or more is read from the system in pieces of kPieceBytes (see
+// engine/OrderedPieces.h for why those sizes), also on a helper thread
+// that reads pieces ahead while the caller works, and handed out in the
+// caller's blocks. The blocks and errors are those of reading block by
+// block, whichever thread read them and whether or not the helper could
+// start: a file that shrinks raises InputPastEndOfFile (62) at the Read
+// that reaches its new end, an error reading a piece raises at the Read
+// that reaches it. A piece read ahead is handed out as it
 // was read, less what the file has lost since.
 //
 // A Read or ReadBlock that raised and is called again tries the read again:

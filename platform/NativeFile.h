@@ -20,8 +20,6 @@ std::int64_t FileLength(FileHandle file);
 std::size_t ReadInto(FileHandle file, std::span<std::uint8_t> buffer);
 void Close(FileHandle file);
 
-// A second handle on the file `file` has open, for another thread's reads.
-FileHandle Reopen(FileHandle file);
 // Fills `buffer` from `offset` until full or the end; the handle is the
 // calling thread's own.
 std::size_t ReadAt(FileHandle file, std::span<std::uint8_t> buffer, std::int64_t offset);

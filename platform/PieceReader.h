@@ -3,15 +3,14 @@
 // the offsets that thread chooses, through a handle of its own, so that two
 // threads read one file side by side (Windows runs the reads of one
 // synchronous handle one after another). The handle reads the file that is
-// open, whatever has since happened to its name, and shares it as the
-// number's own handle does.
+// open, whatever has since happened to its name. It is the file's second
+// reader as SequentialFile::AnotherReaderOf makes every second reader.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <thread>
 
-#include "platform/NativeFile.h"
+#include "platform/SequentialFile.h"
 
 namespace platform {
 
@@ -19,16 +18,15 @@ class PieceReader {
 public:
     // The file open under `fileNumber` (BadFileNameOrNumber (52) if none is).
     explicit PieceReader(std::int16_t fileNumber);
-    ~PieceReader();
-    PieceReader(const PieceReader&) = delete;
-    PieceReader& operator=(const PieceReader&) = delete;
 
     // Fills `buffer` from `offset` until it is full or the file ends;
     // answers the bytes placed. One thread at a time.
-    std::size_t ReadAt(std::span<std::uint8_t> buffer, std::int64_t offset);
+    std::size_t ReadAt(std::span<std::uint8_t> buffer, std::int64_t offset) {
+        return file_.ReadAt(buffer, offset);
+    }
 
 private:
-    native::FileHandle handle_;
+    SequentialFile file_;
 };
 
 }  // namespace platform

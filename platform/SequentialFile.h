@@ -27,7 +27,10 @@ public:
     // another thread: Windows runs the reads of one synchronous handle one
     // after another, however many threads call ReadAt, so each thread reads
     // through its own. Lives on after this object goes. For regular files.
-    SequentialFile AnotherReader() const;
+    SequentialFile AnotherReader() const { return AnotherReaderOf(handle_, sizeHint_); }
+    // The same, for a file some other owner has open under `file`: the one
+    // way a helper thread gets a handle of its own.
+    static SequentialFile AnotherReaderOf(native::FileHandle file, std::int64_t sizeHint);
 
     ~SequentialFile();
     SequentialFile(SequentialFile&& other) noexcept;
@@ -43,14 +46,19 @@ public:
     // (a pipe, a device); a hint only, the end is where Read says.
     std::int64_t SizeHint() const { return sizeHint_; }
 
+    // True when what was opened is a regular file (it has a size).
+    bool IsRegularFile() const { return sizeHint_ >= 0; }
+
     // True for a regular file this object opened by name: one that may be
     // read by position. Standard input is read from where it stands, never
     // by position, so that it is read once and left at its end.
-    bool ReadableInPieces() const { return owned_ && sizeHint_ >= 0; }
+    bool ReadableInPieces() const { return owned_ && IsRegularFile(); }
 
     // For readers that read a regular file in pieces, maybe on several
-    // threads: the bytes at `offset`; 0 past the end. A reader uses ReadAt
-    // or Read, not both (on Windows ReadAt moves the read point).
+    // threads: fills `buffer` from `offset` until it is full or the file
+    // ends, and answers the bytes placed (fewer only at the end; 0 past
+    // it). A reader uses ReadAt or Read, not both (on Windows ReadAt moves
+    // the read point).
     std::size_t ReadAt(std::span<std::uint8_t> buffer, std::int64_t offset);
 
 private:

@@ -148,16 +148,6 @@ std::size_t ReadInto(FileHandle file, std::span<std::uint8_t> buffer) {
     });
 }
 
-// A descriptor of its own on the same open file; reads at an offset never
-// move the read point the two share.
-FileHandle Reopen(FileHandle file) {
-    const int again = fcntl(static_cast<int>(file), F_DUPFD_CLOEXEC, 0);
-    if (again < 0) {
-        RaiseLastOsError();
-    }
-    return again;
-}
-
 std::size_t ReadAt(FileHandle file, std::span<std::uint8_t> buffer, std::int64_t offset) {
     return Fill(buffer, [file, offset](std::span<std::uint8_t> rest, std::size_t filled) {
         return CurrentSystemReads().pread(static_cast<int>(file), rest.data(), rest.size(),

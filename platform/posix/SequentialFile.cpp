@@ -51,12 +51,12 @@ SequentialFile SequentialFile::Open(const std::string& path) {
 
 // A descriptor of its own on the same open file: ReadAt never moves the
 // shared read point, so the two readers do not disturb each other.
-SequentialFile SequentialFile::AnotherReader() const {
-    const int descriptor = fcntl(Descriptor(handle_), F_DUPFD_CLOEXEC, 0);
+SequentialFile SequentialFile::AnotherReaderOf(native::FileHandle file, std::int64_t sizeHint) {
+    const int descriptor = fcntl(Descriptor(file), F_DUPFD_CLOEXEC, 0);
     if (descriptor < 0) {
         RaiseOsErrorWithMessage(static_cast<unsigned long>(errno));
     }
-    return SequentialFile(descriptor, true, sizeHint_);
+    return SequentialFile(descriptor, true, sizeHint);
 }
 
 SequentialFile SequentialFile::StandardInput() {
@@ -82,17 +82,23 @@ std::size_t SequentialFile::Read(std::span<std::uint8_t> buffer) {
     }
 }
 
+// A read may place fewer bytes than asked for without the file having
+// ended; only 0 is the end.
 std::size_t SequentialFile::ReadAt(std::span<std::uint8_t> buffer, std::int64_t offset) {
-    for (;;) {
-        const ssize_t got = native::CurrentSystemReads().pread(Descriptor(handle_), buffer.data(),
-                                                               buffer.size(), offset);
-        if (got >= 0) {
-            return static_cast<std::size_t>(got);
-        }
-        if (errno != EINTR) {
+    std::size_t filled = 0;
+    while (filled < buffer.size()) {
+        const ssize_t got = native::CurrentSystemReads().pread(
+            Descriptor(handle_), buffer.data() + filled, buffer.size() - filled,
+            static_cast<off_t>(offset) + static_cast<off_t>(filled));
+        if (got > 0) {
+            filled += static_cast<std::size_t>(got);
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
             RaiseOsErrorWithMessage(static_cast<unsigned long>(errno));
         }
     }
+    return filled;
 }
 
 }  // namespace platform

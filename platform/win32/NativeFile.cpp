@@ -113,17 +113,6 @@ void Close(FileHandle file) {
     }
 }
 
-// Shares the file as OpenToRead does: other programs may read it, and the
-// handle it was opened with already reads.
-FileHandle Reopen(FileHandle file) {
-    const HANDLE again =
-        ReOpenFile(ToHandle(file), GENERIC_READ, FILE_SHARE_READ, FILE_FLAG_SEQUENTIAL_SCAN);
-    if (again == INVALID_HANDLE_VALUE) {
-        RaiseLastOsError();
-    }
-    return reinterpret_cast<FileHandle>(again);
-}
-
 // The handle is one thread's own, so placing its read point and reading
 // from there is a read at `offset`.
 std::size_t ReadAt(FileHandle file, std::span<std::uint8_t> buffer, std::int64_t offset) {

@@ -78,13 +78,16 @@ SequentialFile SequentialFile::Open(const std::string& path) {
 
 // The new handle names the file already open, whatever has since been done
 // to its name, so no redirection scope is needed.
-SequentialFile SequentialFile::AnotherReader() const {
+// Sharing everything asks nothing of the file that the first handle does
+// not already settle: while that handle is open, what it refuses to share
+// stays refused to others.
+SequentialFile SequentialFile::AnotherReaderOf(native::FileHandle first, std::int64_t sizeHint) {
     const HANDLE file =
-        ReOpenFile(ToHandle(handle_), GENERIC_READ, kShareAll, FILE_FLAG_SEQUENTIAL_SCAN);
+        ReOpenFile(ToHandle(first), GENERIC_READ, kShareAll, FILE_FLAG_SEQUENTIAL_SCAN);
     if (file == INVALID_HANDLE_VALUE) {
         RaiseOsErrorWithMessage(GetLastError());
     }
-    return SequentialFile(reinterpret_cast<native::FileHandle>(file), true, sizeHint_);
+    return SequentialFile(reinterpret_cast<native::FileHandle>(file), true, sizeHint);
 }
 
 SequentialFile SequentialFile::StandardInput() {
@@ -110,15 +113,26 @@ std::size_t SequentialFile::Read(std::span<std::uint8_t> buffer) {
 
 // On a handle opened for synchronous reading, the offset in the record says
 // where to read; the read point moves too, so a reader uses ReadAt or Read,
-// not both.
+// not both. A read may place fewer bytes than asked for without the file
+// having ended (and one read takes at most a DWORD); only 0 is the end.
 std::size_t SequentialFile::ReadAt(std::span<std::uint8_t> buffer, std::int64_t offset) {
-    OVERLAPPED where{};
-    where.Offset = static_cast<DWORD>(offset);
-    where.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
-    DWORD got = 0;
-    const BOOL ok = native::CurrentSystemReads().readFile(ToHandle(handle_), buffer.data(),
-                                                          ChunkOf(buffer), &got, &where);
-    return Finish(ok, got);
+    std::size_t filled = 0;
+    while (filled < buffer.size()) {
+        const std::uint64_t at = static_cast<std::uint64_t>(offset) + filled;
+        OVERLAPPED where{};
+        where.Offset = static_cast<DWORD>(at);
+        where.OffsetHigh = static_cast<DWORD>(at >> 32);
+        const std::span<std::uint8_t> rest = buffer.subspan(filled);
+        DWORD got = 0;
+        const BOOL ok = native::CurrentSystemReads().readFile(ToHandle(handle_), rest.data(),
+                                                              ChunkOf(rest), &got, &where);
+        const std::size_t placed = Finish(ok, got);
+        if (placed == 0) {
+            break;
+        }
+        filled += placed;
+    }
+    return filled;
 }
 
 }  // namespace platform

@@ -98,7 +98,7 @@ TEST(FileSum, AnotherReaderReadsTheOpenedFileOnItsOwn) {
 // left short would pass for a file cut there, and the rest would be read on
 // one thread alone: the sum would not tell.)
 TEST(FileSum, ReadsThatBringAFewBytesStillFillWholePieces) {
-    constexpr std::int64_t kSize = kHelperPaysFrom + 5;
+    constexpr std::int64_t kSize = kReadInPiecesFrom + 5;
     constexpr auto kPiece = static_cast<std::int64_t>(kPieceBytes);
     const Bytes data = RandomBytes(static_cast<std::size_t>(kSize), 64);
     const testing_support::TempDir dir;

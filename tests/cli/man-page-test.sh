@@ -29,4 +29,21 @@ for option in $options; do
   printf '%s\n' "$entries" | grep -qE -- "(^|[ \"])$option(\$|[ \",])" ||
     fail "$option, in crc32sum --help, has no entry in the manual page"
 done
+# Where --help says an option goes with some modes only ("with -c or
+# --check-names: ..."), its entry, or the heading of its section, names
+# each of them.
+"$program" --help | sed -n 's/^ *\(-[A-Za-z], \)\{0,1\}\(--[a-z-]*\)  *with \([^:]*\):.*/\2 \3/p' |
+while read -r option modes; do
+  text=$(sed 's/\\-/-/g' "$page" | awk -v option="$option" '
+    /^\.SS/ { heading = $0 }
+    tag { inside = index($0, option) > 0; if (inside) entry = heading "\n" $0; tag = 0; next }
+    /^\.TP/ || /^\.S[HS]/ { inside = 0; tag = ($0 == ".TP"); next }
+    inside { entry = entry "\n" $0 }
+    END { print entry }')
+  for mode in $(printf '%s\n' "$modes" | sed 's/,/ /g; s/ or / /g'); do
+    printf '%s\n' "$text" | grep -qF -- "$mode" ||
+      fail "--help says $option goes with $mode; its entry in the manual page does not"
+  done
+done
+
 echo "crc32sum_man: the page reads without warnings and has an entry for each of:" $options
