@@ -83,8 +83,10 @@ bool Unescape(std::string_view text, std::string& name) {
 
 // A name as the list gives it: unescaped when the line was escaped, else
 // with Windows' folder separator made this system's.
+// No system's file name holds a NUL: a line with one was not written for
+// a file, and its name could not even be shown as read.
 bool TakeName(std::string_view text, bool escaped, std::string& name) {
-    if (text.empty()) {
+    if (text.empty() || text.find('\0') != std::string_view::npos) {
         return false;
     }
     if (escaped) {

@@ -4,6 +4,7 @@
 
 #include "cli/ReadCounts.h"
 #include "engine/OrderedPieces.h"
+#include "platform/Buffers.h"
 
 namespace cli {
 namespace {
@@ -29,7 +30,7 @@ TwoReaderSource SourceOf(platform::SequentialFile& file) {
 }  // namespace
 
 FileSum FileSummer::Sum(platform::SequentialFile& file) {
-    buffer_.resize(kReadBytes);
+    platform::SizeBuffer(buffer_, kReadBytes);
     const std::int64_t size = file.SizeHint();
     return file.ReadableInPieces() && size >= kReadInPiecesFrom ? SumInPieces(file, size)
                                                                 : SumInOnePass(file);

@@ -23,6 +23,7 @@ bool LineReader::Fill() {
 std::optional<ListLine> LineReader::Next() {
     ListLine line;
     bool any = false;
+    std::int64_t length = 0;
     for (;;) {
         if (at_ == end_ && !Fill()) {
             return any ? std::optional(std::move(line)) : std::nullopt;
@@ -34,9 +35,13 @@ std::optional<ListLine> LineReader::Next() {
         const std::size_t room = kMaxLine - std::min(kMaxLine, line.text.size());
         const std::size_t take = std::min<std::size_t>(newline - begin, room);
         line.text.append(reinterpret_cast<const char*>(begin), take);
-        at_ = static_cast<std::size_t>(begin - block_.data()) + take;
-        if (take < static_cast<std::size_t>(newline - begin)) {
-            line.tooLong = true;
+        // What will not fit is passed over to the line's end: the line is
+        // known by its start, and memory stays bounded.
+        line.tooLong = line.tooLong || take < static_cast<std::size_t>(newline - begin);
+        at_ = static_cast<std::size_t>(newline - block_.data());
+        length += newline - begin;
+        if (length > kEndlessLine) {
+            line.endless = true;
             ended_ = true;
             at_ = end_;
             break;

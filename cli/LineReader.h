@@ -1,9 +1,11 @@
 #pragma once
 // The lines of a checksum list, read from a file or standard input in
-// blocks: a UTF-8 byte-order mark at the start is skipped. A line longer
-// than kMaxLine ends the reading: no list has such lines, and input
-// without line ends (a device, a binary file) must take neither unbounded
-// memory nor unbounded time.
+// blocks: a UTF-8 byte-order mark at the start is skipped. Of a line
+// longer than kMaxLine only the first kMaxLine bytes are kept and the rest
+// is passed over, so that input without line ends (a binary file) takes
+// bounded memory; no checksum line is that long, but a comment may be.
+// A line that runs on past kEndlessLine (a device, a file of zeros) ends
+// the reading: no list was ever written so.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,10 +18,12 @@
 namespace cli {
 
 inline constexpr std::size_t kMaxLine = 64 * 1024;
+inline constexpr std::int64_t kEndlessLine = std::int64_t{1} << 30;
 
 struct ListLine {
     std::string text;      // without its line end
-    bool tooLong = false;  // longer than kMaxLine: `text` is cut, and no line follows
+    bool tooLong = false;  // longer than kMaxLine: `text` holds its first kMaxLine bytes
+    bool endless = false;  // longer than kEndlessLine: nothing follows
 };
 
 class LineReader {

@@ -49,20 +49,24 @@ public:
         try {
             platform::SequentialFile file = fromInput ? platform::SequentialFile::StandardInput()
                                                       : platform::SequentialFile::Open(list);
-            const EntryPlace place(list, !fromInput && file.SizeHint() >= 0, options_.besideList);
+            const EntryPlace place(list, !fromInput && file.IsRegularFile(), options_.besideList);
             LineReader lines(file);
             int entries = 0, status = kAllGood, number = 0;
             std::vector<ListEntry> batch;
             while (const auto line = lines.Next()) {
                 ++number;
-                if (line->tooLong) {
+                if (line->endless) {
                     status = std::max(status, VerifyBatch(batch, place));
                     output_.Problem(shownName + ": line " + std::to_string(number) +
-                                    " is longer than 64 KiB: not a checksum list");
+                                    " is longer than " + std::to_string(kEndlessLine >> 20) +
+                                    " MiB: not a checksum list");
                     return kBadUsage;
                 }
                 ListEntry entry;
-                const LineKind kind = ParseListLine(line->text, entry);
+                LineKind kind = ParseListLine(line->text, entry);
+                if (line->tooLong && kind != LineKind::Ignored) {
+                    kind = LineKind::Unrecognised;  // no checksum line is that long
+                }
                 if (kind == LineKind::Entry) {
                     ++entries;
                     batch.push_back(std::move(entry));
@@ -102,7 +106,7 @@ private:
         std::vector<SumJob> jobs;
         jobs.reserve(batch.size());
         for (const ListEntry& entry : batch) {
-            jobs.push_back({place.PathOf(entry.name), false});
+            jobs.push_back({place.PathOf(entry.name), NameOrigin::List});
         }
         int status = kAllGood;
         SumAll(

@@ -49,9 +49,10 @@ int PrintSums(Output& output, const Options& options, bool sfv) {
 // Standard input has the size of what was read and no version.
 int PrintDetails(Output& output, const std::string& name) {
     FileSummer summer;
-    const SumOutcome outcome = SumOf(summer, name);
+    const SumOutcome outcome = SumOf(summer, name, NameOrigin::Operand);
     if (!outcome.sum) {
-        output.Problem(ShownName(name) + ": " + outcome.description);
+        output.Problem(ShownName(name) + ": " +
+                       (outcome.skipped.empty() ? outcome.description : outcome.skipped));
         return kSomethingFailed;
     }
     // Only a regular file has a version to look up; opening anything else

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "cli/ChecksumList.h"
 #include "cli/OrderedWork.h"
 #include "cli/StandardInput.h"
 #include "platform/Utf8Path.h"
@@ -9,12 +10,14 @@
 namespace cli {
 namespace {
 
-// Standard input and whatever is not a regular file (a pipe, a device,
-// /dev/stdin) is read on one thread, in command-line order: each read
-// takes what the one before left, so `-` named twice reads standard input
-// once and the second finds it at its end, as with the *sum tools.
+// Standard input and whatever else named on the command line is not a
+// regular file (a pipe, a device, /dev/stdin) is read on one thread, in
+// command-line order: each read takes what the one before left, so `-`
+// named twice reads standard input once and the second finds it at its
+// end, as with the *sum tools. Names found in a tree or read from a list
+// are read only if they open as regular files, so never in order.
 bool ReadInOrder(const SumJob& job) {
-    if (job.regularFile || job.unread) {
+    if (job.origin != NameOrigin::Operand || job.unread) {
         return false;
     }
     if (IsStandardInput(job.path)) {
@@ -36,7 +39,7 @@ void SumAll(const std::vector<SumJob>& jobs,
     SumWork::Run(
         jobs.size(),
         [&jobs](FileSummer& summer, std::size_t i) {
-            return jobs[i].unread ? SumOutcome{} : SumOf(summer, jobs[i].path);
+            return jobs[i].unread ? SumOutcome{} : SumOf(summer, jobs[i].path, jobs[i].origin);
         },
         emit, [&jobs](std::size_t i) { return ReadInOrder(jobs[i]); }, pace);
 }
@@ -58,7 +61,7 @@ void SumWalk(TreeWalk& walk, Output& output,
                 break;
             }
             const bool read = file->note.empty() && (!toRead || toRead(*file));
-            jobs.push_back({file->name, file->regularFile, !read});
+            jobs.push_back({file->name, file->origin, !read});
             files.push_back(std::move(*file));
         }
         SumAll(
@@ -66,6 +69,8 @@ void SumWalk(TreeWalk& walk, Output& output,
             [&](std::size_t i, SumOutcome& outcome) {
                 if (!files[i].note.empty()) {
                     output.Problem(files[i].note);
+                } else if (!outcome.skipped.empty()) {
+                    output.Problem(ShownName(files[i].name) + ": " + outcome.skipped);
                 } else {
                     emit(files[i], outcome);
                 }

@@ -14,11 +14,11 @@
 
 namespace cli {
 
-// A file to sum: its path, whether it is known to be a regular file, and
-// whether it is only to be passed on in its place, unread.
+// A file to sum: its path, where the name came from, and whether it is
+// only to be passed on in its place, unread.
 struct SumJob {
     std::string path;
-    bool regularFile = false;
+    NameOrigin origin = NameOrigin::Operand;
     bool unread = false;
 };
 
@@ -33,8 +33,9 @@ void SumAll(const std::vector<SumJob>& jobs,
 
 // Sums each file the walk yields, a batch at a time, so that memory stays
 // bounded however many there are; `emit` gets each in the walk's order, and
-// the walk's notes go to `output` in their places among them. Files
-// `toRead` declines are passed to `emit` unread, in their place.
+// the walk's notes, and those of files skipped when opened, go to `output`
+// in their places among them. Files `toRead` declines are passed to `emit`
+// unread, in their place.
 void SumWalk(TreeWalk& walk, Output& output,
              const std::function<void(const NamedFile& file, SumOutcome& outcome)>& emit,
              const std::function<bool(const NamedFile& file)>& toRead = {});

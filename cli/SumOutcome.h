@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/FileSum.h"
+#include "cli/NameOrigin.h"
 #include "platform/RuntimeError.h"
 
 namespace cli {
@@ -15,6 +16,7 @@ struct SumOutcome {
     std::int32_t error = 0;
     std::string description;
     bool regularFile = false;  // what was read is a regular file opened by name
+    std::string skipped;       // why the file was not read, where that is no failure
 
     bool Missing() const {
         return error == platform::errors::FileNotFound || error == platform::errors::PathNotFound;
@@ -22,7 +24,9 @@ struct SumOutcome {
 };
 
 // Sums the file `path` names, or standard input where `path` is the
-// operand that stands for it.
-SumOutcome SumOf(FileSummer& summer, const std::string& path);
+// operand that stands for it; `origin` says what the name may be. A file
+// that is the program's own output is skipped: read, it would sum output
+// still being written. Memory that cannot be had fails that file only.
+SumOutcome SumOf(FileSummer& summer, const std::string& path, NameOrigin origin);
 
 }  // namespace cli

@@ -80,7 +80,7 @@ std::optional<NamedFile> TreeWalk::FromCommandLine(const std::string& name) {
             return Enter(name);
         }
     }
-    return NamedFile{name, false, {}};
+    return NamedFile{name, NameOrigin::Operand, {}};
 }
 
 // The listing's type spares a look at each file; a link's target, and a
@@ -94,7 +94,7 @@ std::optional<NamedFile> TreeWalk::FromTree(const std::string& name, fs::file_ty
     const bool link = type == fs::file_type::symlink;
     const fs::file_status target = link ? fs::status(path, error) : fs::file_status(type);
     if (fs::is_regular_file(target)) {
-        return NamedFile{name, true, {}};
+        return NamedFile{name, NameOrigin::Tree, {}};
     }
     if (fs::is_directory(target)) {
         if (!link || followLinks_) {
@@ -103,7 +103,7 @@ std::optional<NamedFile> TreeWalk::FromTree(const std::string& name, fs::file_ty
         return std::nullopt;
     }
     if (link && !fs::exists(target)) {
-        return NamedFile{name, false, {}};  // a dangling link: opening it tells why
+        return NamedFile{name, NameOrigin::Tree, {}};  // a dangling link: opening it tells why
     }
     if (error) {
         return Fail(ShownName(name) + ": " + error.message());
@@ -139,7 +139,7 @@ bool TreeWalk::IsWalking(const fs::path& canonical) const {
 }
 
 NamedFile TreeWalk::Note(const std::string& what) {
-    return {{}, false, what};
+    return {{}, NameOrigin::Tree, what};
 }
 
 NamedFile TreeWalk::Fail(const std::string& what) {

@@ -16,13 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "cli/NameOrigin.h"
+
 namespace cli {
 
 // A file to sum, or, with `note` set, a message for standard error in its
 // place among the files.
 struct NamedFile {
     std::string name;
-    bool regularFile = false;  // a regular file (or a link to one) found by the walk
+    NameOrigin origin = NameOrigin::Operand;  // Tree: found by the walk
     std::string note;
 };
 

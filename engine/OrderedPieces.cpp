@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/Buffers.h"
 #include "platform/CancelRead.h"
 #include "platform/ThreadStart.h"
 
@@ -143,7 +144,7 @@ bool OrderedPieces::ReadIntoSlot(Slot& slot, ReadingSide side, Lock& hold) {
     std::uint32_t digest = 0;
     bool failed = false;
     try {
-        slot.bytes.resize(std::min<std::int64_t>(length_, static_cast<std::int64_t>(pieceBytes_)));
+        platform::SizeBuffer(slot.bytes, PieceBufferBytes());
         count = source_.ReadAt(side, std::span(slot.bytes).first(wanted),
                                index * static_cast<std::int64_t>(pieceBytes_));
         digest = DigestOf(std::span(slot.bytes).first(count));
@@ -173,13 +174,18 @@ OrderedPieces::Piece OrderedPieces::ReadHere(std::int64_t index, Lock& hold) {
     Changed();
     hold.unlock();
     const std::size_t wanted = Wanted(index);
-    own_.resize(std::min<std::int64_t>(length_, static_cast<std::int64_t>(pieceBytes_)));
+    platform::SizeBuffer(own_, PieceBufferBytes());
     const Clock::time_point start = Clock::now();
     const std::size_t count = source_.ReadAt(ReadingSide::Caller, std::span(own_).first(wanted),
                                              index * static_cast<std::int64_t>(pieceBytes_));
     ownRead_ = Clock::now() - start;
     const std::span<const std::uint8_t> bytes = std::span(own_).first(count);
     return {bytes, DigestOf(bytes)};
+}
+
+std::size_t OrderedPieces::PieceBufferBytes() const {
+    return static_cast<std::size_t>(
+        std::min<std::int64_t>(length_, static_cast<std::int64_t>(pieceBytes_)));
 }
 
 std::uint32_t OrderedPieces::DigestOf(std::span<const std::uint8_t> bytes) const {

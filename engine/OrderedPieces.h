@@ -92,6 +92,7 @@ private:
     Slot* FreeSlot();
     bool ReadIntoSlot(Slot& slot, ReadingSide side, Lock& hold);
     Piece ReadHere(std::int64_t index, Lock& hold);
+    std::size_t PieceBufferBytes() const;
     std::uint32_t DigestOf(std::span<const std::uint8_t> bytes) const;
     bool WaitForHelper(const Slot& slot, Lock& hold);
     void Release(Slot& slot);

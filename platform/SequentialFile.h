@@ -18,8 +18,14 @@ namespace platform {
 
 class SequentialFile {
 public:
-    // Opens `path`, which names exactly one file.
+    // Opens `path`, which names exactly one file. A FIFO's open waits for
+    // its writer, as the *sum tools wait for one named to them.
     static SequentialFile Open(const std::string& path);
+    // Opens `path` without ever waiting: a FIFO without a writer opens at
+    // once, and a terminal does not become the process's own. For names
+    // the program found (in a tree, in a list), whose type the caller
+    // checks on what was opened (IsRegularFile) before it reads.
+    static SequentialFile OpenWithoutWaiting(const std::string& path);
     // The process's standard input (left open when this object goes).
     static SequentialFile StandardInput();
 
@@ -49,6 +55,11 @@ public:
     // True when what was opened is a regular file (it has a size).
     bool IsRegularFile() const { return sizeHint_ >= 0; }
 
+    // True when this is the very file the process's standard output writes
+    // to (the same file, under whatever name): reading it would sum output
+    // still being written.
+    bool IsStandardOutput() const;
+
     // True for a regular file this object opened by name: one that may be
     // read by position. Standard input is read from where it stands, never
     // by position, so that it is read once and left at its end.
@@ -63,6 +74,7 @@ public:
 
 private:
     SequentialFile(native::FileHandle handle, bool owned, std::int64_t sizeHint);
+    static SequentialFile OpenWith(const std::string& path, int flags);  // POSIX only
 
     native::FileHandle handle_;
     bool owned_;

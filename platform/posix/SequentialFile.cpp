@@ -36,7 +36,20 @@ std::int64_t SizeOf(int descriptor) {
 }  // namespace
 
 SequentialFile SequentialFile::Open(const std::string& path) {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    return OpenWith(path, O_RDONLY | O_CLOEXEC);
+}
+
+// Once open, the descriptor blocks again: a FIFO opened this way is read
+// only by a caller that chose to, and a regular file never waits anyway.
+SequentialFile SequentialFile::OpenWithoutWaiting(const std::string& path) {
+    SequentialFile file = OpenWith(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int descriptor = Descriptor(file.handle_);
+    (void)fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    return file;
+}
+
+SequentialFile SequentialFile::OpenWith(const std::string& path, int flags) {
+    const int descriptor = open(path.c_str(), flags);
     if (descriptor < 0) {
         RaiseOsErrorWithMessage(static_cast<unsigned long>(errno));
     }
@@ -57,6 +70,17 @@ SequentialFile SequentialFile::AnotherReaderOf(native::FileHandle file, std::int
         RaiseOsErrorWithMessage(static_cast<unsigned long>(errno));
     }
     return SequentialFile(descriptor, true, sizeHint);
+}
+
+// Where standard output was closed, this file's open may have taken its
+// number: then nothing is written to it (writes to a read-only descriptor
+// fail), and it is not the output.
+bool SequentialFile::IsStandardOutput() const {
+    struct stat output {};
+    struct stat self {};
+    return Descriptor(handle_) != STDOUT_FILENO && fstat(STDOUT_FILENO, &output) == 0 &&
+           S_ISREG(output.st_mode) && fstat(Descriptor(handle_), &self) == 0 &&
+           self.st_dev == output.st_dev && self.st_ino == output.st_ino;
 }
 
 SequentialFile SequentialFile::StandardInput() {

@@ -56,6 +56,27 @@ std::int64_t SizeOf(HANDLE file) {
 
 }  // namespace
 
+// Opening never waits on Windows: a pipe's open does not wait for data.
+SequentialFile SequentialFile::OpenWithoutWaiting(const std::string& path) {
+    return Open(path);
+}
+
+// The same volume and the same file on it, as the system identifies files.
+bool SequentialFile::IsStandardOutput() const {
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (output == INVALID_HANDLE_VALUE || output == nullptr ||
+        GetFileType(output) != FILE_TYPE_DISK) {
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION written{};
+    BY_HANDLE_FILE_INFORMATION self{};
+    return GetFileInformationByHandle(output, &written) &&
+           GetFileInformationByHandle(ToHandle(handle_), &self) &&
+           written.dwVolumeSerialNumber == self.dwVolumeSerialNumber &&
+           written.nFileIndexHigh == self.nFileIndexHigh &&
+           written.nFileIndexLow == self.nFileIndexLow;
+}
+
 SequentialFile SequentialFile::Open(const std::string& path) {
     const std::wstring name = ToUtf16(path);
     if (NamesADevice(name)) {

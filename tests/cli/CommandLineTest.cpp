@@ -189,7 +189,7 @@ TEST_F(CommandLine, WhatIsThereIsSummedAndEveryFailureReported) {
         {"standard output closed", "$C digits.txt >&-", 1, "",
          "crc32sum: write error: Bad file descriptor\n"},
         {"a list without line ends", "$C -c /dev/zero", 2, "0 checked: 0 OK, 0 FAILED, 0 missing\n",
-         "crc32sum: /dev/zero: line 1 is longer than 64 KiB: not a checksum list\n"},
+         "crc32sum: /dev/zero: line 1 is longer than 1024 MiB: not a checksum list\n"},
         {"--details of standard input", "echo hello | $C --details - | sed -n '3p;5p'", 0,
          "Size     : 6\nVersion  : \n", ""},
         {"a list on standard input", "printf 'digits.txt CBF43926\\n' | $C -c -", 0,

@@ -126,8 +126,10 @@ TEST(Options, ValuesAreTakenAsGetoptLongTakesThem) {
         std::string outcome = problem;
         if (line) {
             for (const cli::GivenOption& option : line->options) {
-                outcome += (outcome.empty() ? "" : " ") +
-                           std::string(kSpecs[option.spec].longName) + "=" + option.value;
+                outcome.append(outcome.empty() ? "" : " ")
+                    .append(kSpecs[option.spec].longName)
+                    .append("=")
+                    .append(option.value);
             }
             for (const std::string& operand : line->operands) {
                 outcome.append(outcome.empty() ? "[" : " [").append(operand).append("]");
