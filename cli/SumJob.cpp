@@ -61,7 +61,7 @@ void SumWalk(TreeWalk& walk, Output& output,
                 break;
             }
             const bool read = file->note.empty() && (!toRead || toRead(*file));
-            jobs.push_back({file->name, file->origin, !read});
+            jobs.push_back({file->PathToOpen(), file->origin, !read});
             files.push_back(std::move(*file));
         }
         SumAll(

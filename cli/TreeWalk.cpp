@@ -5,12 +5,9 @@
 
 #include "cli/ChecksumList.h"
 #include "cli/StandardInput.h"
-#include "platform/Utf8Path.h"
 
 namespace cli {
 namespace {
-
-namespace fs = std::filesystem;
 
 #ifdef _WIN32
 constexpr char kSeparator = '\\';
@@ -23,25 +20,6 @@ std::string Joined(const std::string& folder, const std::string& entry) {
         return folder + entry;
     }
     return folder + kSeparator + entry;
-}
-
-// The type the listing gave, links not followed, without a look at the file
-// where the listing says (the entry's is_* ask the file only when it does
-// not); the rarer kinds are looked up. A type that cannot be had is left
-// unknown, for FromTree to look up and report.
-fs::file_type ListedType(const fs::directory_entry& entry) {
-    std::error_code error;
-    if (entry.is_symlink(error)) {
-        return fs::file_type::symlink;
-    }
-    if (entry.is_regular_file(error)) {
-        return fs::file_type::regular;
-    }
-    if (entry.is_directory(error)) {
-        return fs::file_type::directory;
-    }
-    const fs::file_type type = entry.symlink_status(error).type();
-    return error ? fs::file_type::unknown : type;
 }
 
 }  // namespace
@@ -57,8 +35,11 @@ std::optional<NamedFile> TreeWalk::Next() {
                 folders_.pop_back();
                 continue;
             }
-            const Entry& entry = folder.entries[folder.next++];
-            if (auto file = FromTree(Joined(folder.name, entry.name), entry.type)) {
+            const platform::FolderEntry& entry = folder.entries[folder.next++];
+            // Copied: entering a folder may move the one being read.
+            const std::string name = Joined(folder.name, entry.name);
+            const std::string path = platform::EntryPath(folder.path, entry.name);
+            if (auto file = FromTree(name, path, entry.kind)) {
                 return file;
             }
         }
@@ -76,34 +57,37 @@ std::optional<NamedFile> TreeWalk::Next() {
 std::optional<NamedFile> TreeWalk::FromCommandLine(const std::string& name) {
     if (recursive_ && !IsStandardInput(name)) {
         std::error_code error;
-        if (fs::is_directory(platform::PathFromUtf8(name), error)) {
-            return Enter(name);
+        if (platform::LookAt(name, true, error).kind == platform::EntryKind::Folder) {
+            return Enter(name, platform::WalkRoot(name));
         }
     }
-    return NamedFile{name, NameOrigin::Operand, {}};
+    return NamedFile{name, NameOrigin::Operand, {}, {}};
 }
 
-// The listing's type spares a look at each file; a link's target, and a
-// type the listing did not give, are looked up.
-std::optional<NamedFile> TreeWalk::FromTree(const std::string& name, fs::file_type type) {
-    const fs::path path = platform::PathFromUtf8(name);
+// The listing's kind spares a look at each file; a link's target, and a
+// kind the listing did not give, are looked up.
+std::optional<NamedFile> TreeWalk::FromTree(const std::string& name, const std::string& path,
+                                            platform::EntryKind kind) {
+    using platform::EntryKind;
     std::error_code error;
-    if (type == fs::file_type::none || type == fs::file_type::unknown) {
-        type = fs::symlink_status(path, error).type();
+    if (kind == EntryKind::Unknown) {
+        kind = platform::LookAt(path, false, error).kind;
     }
-    const bool link = type == fs::file_type::symlink;
-    const fs::file_status target = link ? fs::status(path, error) : fs::file_status(type);
-    if (fs::is_regular_file(target)) {
-        return NamedFile{name, NameOrigin::Tree, {}};
+    const bool link = kind == EntryKind::Link;
+    if (link) {
+        kind = platform::LookAt(path, true, error).kind;
+        if (error == std::errc::no_such_file_or_directory) {
+            return NamedFile{name, NameOrigin::Tree, {}, path};  // dangling: opening tells why
+        }
     }
-    if (fs::is_directory(target)) {
+    if (kind == EntryKind::File) {
+        return NamedFile{name, NameOrigin::Tree, {}, path};
+    }
+    if (kind == EntryKind::Folder) {
         if (!link || followLinks_) {
-            return Enter(name);
+            return Enter(name, path);
         }
         return std::nullopt;
-    }
-    if (link && !fs::exists(target)) {
-        return NamedFile{name, NameOrigin::Tree, {}};  // a dangling link: opening it tells why
     }
     if (error) {
         return Fail(ShownName(name) + ": " + error.message());
@@ -111,21 +95,20 @@ std::optional<NamedFile> TreeWalk::FromTree(const std::string& name, fs::file_ty
     return Note(ShownName(name) + ": not a regular file: skipped");
 }
 
-std::optional<NamedFile> TreeWalk::Enter(const std::string& name) {
-    const fs::path path = platform::PathFromUtf8(name);
+std::optional<NamedFile> TreeWalk::Enter(const std::string& name, const std::string& path) {
     std::error_code error;
-    fs::path canonical = fs::canonical(path, error);
-    if (!error && IsWalking(canonical)) {
+    const platform::FileId id = platform::LookAt(path, true, error).id;
+    if (error) {
+        return Fail(ShownName(name) + ": " + error.message());
+    }
+    if (IsWalking(id)) {
         return Fail(ShownName(name) + ": a link back to a folder being walked: not walked again");
     }
-    Folder folder{name, std::move(canonical), {}, 0};
-    fs::directory_iterator entries(path, error);
-    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
-        folder.entries.push_back(
-            {platform::Utf8FromPath(entries->path().filename()), ListedType(*entries)});
-    }
+    Folder folder{name, path, id, platform::ListFolder(path, &id, error), 0};
     std::sort(folder.entries.begin(), folder.entries.end(),
-              [](const Entry& a, const Entry& b) { return a.name < b.name; });
+              [](const platform::FolderEntry& a, const platform::FolderEntry& b) {
+                  return a.name < b.name;
+              });
     folders_.push_back(std::move(folder));
     if (error) {  // what was listed before the failure is still summed
         return Fail(ShownName(name) + ": " + error.message());
@@ -133,13 +116,13 @@ std::optional<NamedFile> TreeWalk::Enter(const std::string& name) {
     return std::nullopt;
 }
 
-bool TreeWalk::IsWalking(const fs::path& canonical) const {
+bool TreeWalk::IsWalking(const platform::FileId& id) const {
     return std::any_of(folders_.begin(), folders_.end(),
-                       [&](const Folder& folder) { return folder.canonical == canonical; });
+                       [&](const Folder& folder) { return folder.id == id; });
 }
 
 NamedFile TreeWalk::Note(const std::string& what) {
-    return {{}, NameOrigin::Tree, what};
+    return {{}, NameOrigin::Tree, what, {}};
 }
 
 NamedFile TreeWalk::Fail(const std::string& what) {

@@ -7,25 +7,31 @@
 //
 // In a tree, links to files are summed; links to folders are followed only
 // with -L, and a link back to a folder being walked is a loop, reported
-// and not walked again. FIFOs, sockets and devices found in a tree are
+// and not walked again; loops are found by the folders' identities, not
+// their names. A tree may be deeper than the system's longest path, and
+// each name found is opened as exactly what was listed (platform/Folders.h).
+// FIFOs, sockets and devices found in a tree are
 // skipped with a note (named on the command line, they are read). A folder
 // that cannot be read is reported, the walk goes on, and the run fails.
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/NameOrigin.h"
+#include "platform/Folders.h"
 
 namespace cli {
 
 // A file to sum, or, with `note` set, a message for standard error in its
 // place among the files.
 struct NamedFile {
-    std::string name;
+    std::string name;                         // as it is shown: as given, or FOLDER/sub/name
     NameOrigin origin = NameOrigin::Operand;  // Tree: found by the walk
     std::string note;
+    std::string path;  // the name to open it by, which reaches what was walked
+
+    const std::string& PathToOpen() const { return path.empty() ? name : path; }
 };
 
 class TreeWalk {
@@ -39,22 +45,20 @@ public:
     bool Failed() const { return failed_; }
 
 private:
-    struct Entry {
-        std::string name;
-        std::filesystem::file_type type;  // as the listing gave it, links not followed
-    };
     struct Folder {
-        std::string name;                 // as it is written before its entries' names
-        std::filesystem::path canonical;  // to find loops
-        std::vector<Entry> entries;       // sorted by name
+        std::string name;                            // as it is written before its entries' names
+        std::string path;                            // to reach its entries by
+        platform::FileId id;                         // to find loops
+        std::vector<platform::FolderEntry> entries;  // sorted by name
         std::size_t next = 0;
     };
 
     std::optional<NamedFile> FromCommandLine(const std::string& name);
-    std::optional<NamedFile> FromTree(const std::string& name, std::filesystem::file_type type);
+    std::optional<NamedFile> FromTree(const std::string& name, const std::string& path,
+                                      platform::EntryKind kind);
     // Enters the folder; answers a note when it cannot be walked in full.
-    std::optional<NamedFile> Enter(const std::string& name);
-    bool IsWalking(const std::filesystem::path& canonical) const;
+    std::optional<NamedFile> Enter(const std::string& name, const std::string& path);
+    bool IsWalking(const platform::FileId& id) const;
     NamedFile Note(const std::string& what);
     NamedFile Fail(const std::string& what);
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/OsError.h"
+#include "platform/posix/LongPaths.h"
 #include "platform/posix/SystemReads.h"
 
 namespace platform {
@@ -49,7 +50,7 @@ SequentialFile SequentialFile::OpenWithoutWaiting(const std::string& path) {
 }
 
 SequentialFile SequentialFile::OpenWith(const std::string& path, int flags) {
-    const int descriptor = open(path.c_str(), flags);
+    const int descriptor = posix::OpenAnyLength(path, flags);
     if (descriptor < 0) {
         RaiseOsErrorWithMessage(static_cast<unsigned long>(errno));
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/Application.h"
+#include "platform/Folders.h"
 #include "platform/OsError.h"
 #include "platform/RuntimeError.h"
 #include "platform/win32/DeviceNames.h"
@@ -78,10 +79,12 @@ bool SequentialFile::IsStandardOutput() const {
 }
 
 SequentialFile SequentialFile::Open(const std::string& path) {
-    const std::wstring name = ToUtf16(path);
-    if (NamesADevice(name)) {
+    if (NamesADevice(ToUtf16(path))) {
         RefuseDevice();
     }
+    // Resolved as the system resolves names, then opened in the literal
+    // form, which no length limit stops; a walked name is literal already.
+    const std::wstring name = ToUtf16(WalkRoot(path));
     const HANDLE file = [&] {
         const Wow64RedirectionOff namesAsTheyAre;
         return CreateFileW(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,

@@ -105,4 +105,25 @@ TEST_F(ForeignInput, TheProgramsOwnOutputIsNeverSummed) {
               "crc32sum: t/x.sum: the output is being written to it: skipped\n");
 }
 
+// A tree deeper than the longest path the system takes in one call is
+// walked, summed and verified as any other: depth is the file system's
+// limit, not PATH_MAX.
+TEST_F(ForeignInput, ATreeDeeperThanTheLongestPathIsWalked) {
+    // bash's cd goes deeper than PATH_MAX, where dash's stops.
+    ASSERT_EQ(
+        Sh("bash -c 'mkdir deep && cd deep && for i in $(seq 20); do "
+           "n=$(printf %0250d $i); mkdir $n && cd $n || exit 1; done && printf 123456789 > f'")
+            .status,
+        0);
+    const Outcome sums = Sh("$C -r deep | tee deep.sum");
+    EXPECT_EQ(sums.status, 0) << sums.err;
+    EXPECT_EQ(sums.err, "");
+    ASSERT_GT(sums.out.size(), 5000u);
+    EXPECT_EQ(sums.out.substr(0, 15), "CBF43926  deep/");
+    EXPECT_EQ(sums.out.substr(sums.out.size() - 3), "/f\n");
+    const Outcome check = Sh("$C -c deep.sum");
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(check.out.substr(check.out.size() - 37), "1 checked: 1 OK, 0 FAILED, 0 missing\n");
+}
+
 }  // namespace
