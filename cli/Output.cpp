@@ -1,6 +1,7 @@
 #include "cli/Output.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "cli/Program.h"
@@ -15,7 +16,7 @@ void Output::Line(const std::string& text) {
     const auto hidden = progress_->Hide();
     Write(text);
     if (writeError_ == 0 && std::fflush(out_) != 0) {
-        writeError_ = errno != 0 ? errno : EIO;
+        Failed();
     }
 }
 
@@ -25,7 +26,7 @@ void Output::Write(const std::string& text) {
     }
     if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() ||
         std::fputc('\n', out_) == EOF) {
-        writeError_ = errno != 0 ? errno : EIO;
+        Failed();
     }
 }
 
@@ -37,20 +38,33 @@ void Output::Problem(const std::string& what) {
         hidden = progress_->Hide();
     }
     if (writeError_ == 0 && std::fflush(out_) != 0) {
-        writeError_ = errno != 0 ? errno : EIO;
+        Failed();
     }
     std::fprintf(err_, "%s: %s\n", kProgram, what.c_str());
 }
 
 bool Output::Finish() {
     if (writeError_ == 0 && (std::fflush(out_) != 0 || std::ferror(out_))) {
-        writeError_ = errno != 0 ? errno : EIO;
+        Failed();
     }
     if (writeError_ != 0) {
         Problem(std::string("write error: ") + std::strerror(writeError_));
         return false;
     }
     return true;
+}
+
+// A pipe whose reader has gone will take nothing more: the run ends at
+// once, as the system's signal ends it on POSIX (where that signal is
+// ignored, and on Windows, which has none, the write fails instead).
+// Nothing is left to write to, and the workers hold nothing to save.
+void Output::Failed() {
+    writeError_ = errno != 0 ? errno : EIO;
+    if (writeError_ == EPIPE) {
+        std::fprintf(err_, "%s: write error: %s\n", kProgram, std::strerror(writeError_));
+        std::fflush(err_);
+        std::_Exit(kSomethingFailed);
+    }
 }
 
 }  // namespace cli

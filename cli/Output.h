@@ -1,8 +1,9 @@
 #pragma once
 // Standard output and standard error with every write checked: a failure
 // to write or flush is remembered and reported once, at the end, and makes
-// the exit status non-zero (a closed pipe ends the program quietly, through
-// the system's signal, as it ends the other tools).
+// the exit status non-zero. A pipe whose reader has gone ends the program
+// at once: quietly through the system's signal on POSIX, as it ends the
+// other tools, and with the write error where no signal comes (Windows).
 
 #include <cstdio>
 #include <string>
@@ -35,6 +36,7 @@ private:
     std::FILE* out_;
     std::FILE* err_;
     void Write(const std::string& text);
+    void Failed();  // records errno's failure; a broken pipe ends the run
 
     int writeError_ = 0;  // the first failed write's error number
     ProgressLine* progress_ = nullptr;

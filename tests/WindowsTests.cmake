@@ -14,6 +14,9 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     "${CMAKE_BINARY_DIR}/tests")
   set_tests_properties(native_view PROPERTIES RUN_SERIAL TRUE)
 endif()
+# crc32sum.exe -r over names Windows' rules would rewrite, and loops.
+crc32_add_script_test(crc32sum_windows_trees cli/windows-trees-test.sh
+  "${CMAKE_BINARY_DIR}/wine-run" $<TARGET_FILE:crc32sum>)
 # The console program pulls in no GUI library.
 crc32_add_script_test(crc32sum_imports cli/imports-test.sh "${CMAKE_OBJDUMP}"
   $<TARGET_FILE:crc32sum>)

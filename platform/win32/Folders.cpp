@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/OsError.h"
+#include "platform/win32/EntryKinds.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/Wow64RedirectionOff.h"
 
@@ -35,16 +36,6 @@ std::error_code LastError() {
     return {static_cast<int>(GetLastError()), category};
 }
 
-// Symbolic links and junctions stand for another name; other reparse
-// points (cloud placeholders, deduplicated files) are the files or folders
-// they say they are.
-EntryKind KindOf(DWORD attributes, DWORD reparseTag) {
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && IsReparseTagNameSurrogate(reparseTag)) {
-        return EntryKind::Link;
-    }
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryKind::Folder : EntryKind::File;
-}
-
 // A handle that only asks about the object: no read access is needed, and
 // a folder opens only with backup semantics.
 HANDLE OpenToLook(const std::wstring& path, bool followLinks) {
@@ -66,7 +57,7 @@ bool FactsOf(HANDLE handle, Facts& facts) {
         !GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag)) {
         return false;
     }
-    facts.kind = KindOf(info.dwFileAttributes, tag.ReparseTag);
+    facts.kind = KindFromAttributes(info.dwFileAttributes, tag.ReparseTag);
     if (facts.kind == EntryKind::File && GetFileType(handle) != FILE_TYPE_DISK) {
         facts.kind = EntryKind::Other;
     }
@@ -127,7 +118,8 @@ std::vector<FolderEntry> ListFolder(const std::string& path, const FileId* expec
         if (name != L"." && name != L"..") {
             // dwReserved0 holds the reparse tag where the attributes say
             // there is one.
-            entries.push_back({FromUtf16(name), KindOf(data.dwFileAttributes, data.dwReserved0)});
+            entries.push_back(
+                {FromUtf16(name), KindFromAttributes(data.dwFileAttributes, data.dwReserved0)});
         }
     } while (FindNextFileW(search, &data));
     if (GetLastError() != ERROR_NO_MORE_FILES) {
