@@ -1,36 +1,16 @@
 #include "cli/ChecksumList.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "cli/CrcText.h"
 
 namespace cli {
 namespace {
 
-constexpr std::size_t kDigits = 8;
+constexpr std::size_t kDigits = kCrcTextLength;
 constexpr std::string_view kBlanks = " \t";
-
-bool ParseHex(std::string_view text, std::uint32_t& value) {
-    if (text.size() != kDigits) {
-        return false;
-    }
-    value = 0;
-    for (const char c : text) {
-        const int digit = c >= '0' && c <= '9'   ? c - '0'
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                 : -1;
-        if (digit < 0) {
-            return false;
-        }
-        value = value << 4 | static_cast<std::uint32_t>(digit);
-    }
-    return true;
-}
-
-std::string Hex(std::uint32_t crc) {
-    char text[kDigits + 1];
-    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(crc));
-    return text;
-}
 
 // On Windows "\" separates folders and is never part of a name, so paths
 // are written as Windows tools write them; a name there needs escaping only
@@ -101,9 +81,50 @@ bool TakeName(std::string_view text, bool escaped, std::string& name) {
     return true;
 }
 
+// "ALGORITHM (NAME) = CRC", the tagged form of the BSD tools and GNU's
+// --tag: the name runs to the last ") = ", as GNU reads it, and the CRC is
+// one word. Answers nothing for a line of another shape; a line of this
+// shape for another algorithm is no checksum line of ours.
+std::optional<LineKind> ReadTag(std::string_view line, bool escaped, ListEntry& entry) {
+    const std::size_t open = line.find(" (");
+    const std::size_t close = line.rfind(") = ");
+    if (open == 0 || open == std::string_view::npos || close == std::string_view::npos ||
+        close < open + 2) {
+        return std::nullopt;
+    }
+    const std::string_view algorithm = line.substr(0, open);
+    const std::string_view crc = line.substr(close + 4);
+    const auto isWordCharacter = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-';
+    };
+    if (!std::all_of(algorithm.begin(), algorithm.end(), isWordCharacter) || crc.empty() ||
+        crc.find_first_of(kBlanks) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string word(algorithm);
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const bool ours = word == kTagAlgorithm && ParseCrc(crc, entry.crc) &&
+                      TakeName(line.substr(open + 2, close - open - 2), escaped, entry.name);
+    return ours ? LineKind::Entry : LineKind::Unrecognised;
+}
+
+// "NAME CRC": the CRC is the last word, the name all before the blanks.
+bool ReadSfv(std::string_view line, bool escaped, ListEntry& entry) {
+    const std::size_t end = line.find_last_not_of(kBlanks) + 1;
+    const std::size_t blank = line.find_last_of(kBlanks, end - 1);
+    if (blank == std::string_view::npos ||
+        !ParseCrc(line.substr(blank + 1, end - blank - 1), entry.crc)) {
+        return false;
+    }
+    const std::size_t nameEnd = line.find_last_not_of(kBlanks, blank);
+    return nameEnd != std::string_view::npos &&
+           TakeName(line.substr(0, nameEnd + 1), escaped, entry.name);
+}
+
 }  // namespace
 
-LineKind ParseListLine(std::string_view line, ListEntry& entry) {
+LineKind ParseListLine(std::string_view line, ListEntry& entry, ListStyle* style) {
     if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
     }
@@ -118,52 +139,75 @@ LineKind ParseListLine(std::string_view line, ListEntry& entry) {
     if (escaped) {
         line.remove_prefix(1);
     }
+    if (const auto tagged = ReadTag(line, escaped, entry)) {
+        return *tagged;
+    }
+    const bool reversed = style != nullptr && *style == ListStyle::Reversed;
+    const bool startsWithCrc =
+        line.size() > kDigits + 1 && ParseCrc(line.substr(0, kDigits), entry.crc);
     // "CRC  NAME" or "CRC *NAME" (the binary mark of the *sum tools): the
     // name is all after those two characters, as it stands, blanks and all.
-    if (line.size() > kDigits + 2 && ParseHex(line.substr(0, kDigits), entry.crc)) {
+    if (!reversed && startsWithCrc && line.size() > kDigits + 2) {
         const std::string_view mark = line.substr(kDigits, 2);
         if (mark == "  " || mark == " *") {
+            if (style != nullptr) {
+                *style = ListStyle::Standard;
+            }
             return TakeName(line.substr(kDigits + 2), escaped, entry.name) ? LineKind::Entry
                                                                            : LineKind::Unrecognised;
         }
     }
-    // "NAME CRC": the CRC is the last word, the name all before the blanks.
-    const std::size_t end = line.find_last_not_of(kBlanks) + 1;
-    const std::size_t blank = line.find_last_of(kBlanks, end - 1);
-    if (blank == std::string_view::npos ||
-        !ParseHex(line.substr(blank + 1, end - blank - 1), entry.crc)) {
-        return LineKind::Unrecognised;
+    if (ReadSfv(line, escaped, entry)) {
+        return LineKind::Entry;
     }
-    const std::size_t nameEnd = line.find_last_not_of(kBlanks, blank);
-    if (nameEnd == std::string_view::npos) {
-        return LineKind::Unrecognised;
+    // "CRC NAME", one blank: only in a list whose first such line is of
+    // this form, so that a name with a leading blank is read one way only.
+    const bool mayBeReversed =
+        style != nullptr && *style != ListStyle::Standard && startsWithCrc && line[kDigits] == ' ';
+    if (mayBeReversed && (reversed || line[kDigits + 1] != ' ')) {
+        ParseCrc(line.substr(0, kDigits), entry.crc);  // ReadSfv may have set another
+        *style = ListStyle::Reversed;
+        return TakeName(line.substr(kDigits + 1), escaped, entry.name) ? LineKind::Entry
+                                                                       : LineKind::Unrecognised;
     }
-    return TakeName(line.substr(0, nameEnd + 1), escaped, entry.name) ? LineKind::Entry
-                                                                      : LineKind::Unrecognised;
+    return LineKind::Unrecognised;
 }
 
 // An escaped line starts with a backslash; the name's escapes follow. A
 // name that opens the line and starts with a backslash itself (a Windows
 // path from the root or a network share) is escaped too, or its first
-// backslash would read as the escape mark.
-std::string SfvLine(const std::string& name, std::uint32_t crc) {
-    if (!NeedsEscape(name) && !name.starts_with('\\')) {
-        return name + " " + Hex(crc);
+// backslash would read as the escape mark. Lines ended by NUL carry names
+// as they are.
+std::string SfvLine(const std::string& name, std::uint32_t crc, LineStyle style) {
+    const std::string text = CrcText(crc, style.crc);
+    if (!style.escapeNames || (!NeedsEscape(name) && !name.starts_with('\\'))) {
+        return name + " " + text;
     }
     std::string line(1, '\\');
-    return line.append(Escaped(name)).append(" ").append(Hex(crc));
+    return line.append(Escaped(name)).append(" ").append(text);
 }
 
-std::string SumLine(const std::string& name, std::uint32_t crc) {
-    std::string line = NeedsEscape(name) ? std::string(1, '\\') : std::string();
-    return line.append(Hex(crc)).append("  ").append(NeedsEscape(name) ? Escaped(name) : name);
+std::string SumLine(const std::string& name, std::uint32_t crc, LineStyle style) {
+    const bool escape = style.escapeNames && NeedsEscape(name);
+    std::string line = escape ? std::string(1, '\\') : std::string();
+    return line.append(CrcText(crc, style.crc)).append("  ").append(escape ? Escaped(name) : name);
+}
+
+std::string TagLine(const std::string& name, std::uint32_t crc, LineStyle style) {
+    const bool escape = style.escapeNames && NeedsEscape(name);
+    std::string line = escape ? std::string(1, '\\') : std::string();
+    return line.append(kTagAlgorithm)
+        .append(" (")
+        .append(escape ? Escaped(name) : name)
+        .append(") = ")
+        .append(CrcText(crc, style.crc));
 }
 
 // Whatever the format loses: a name read back as another (blanks at its
 // ends, one that reads as a "CRC  NAME" line) or as a comment.
 bool SfvCanCarry(const std::string& name) {
     ListEntry entry;
-    return ParseListLine(SfvLine(name, 0), entry) == LineKind::Entry && entry.name == name;
+    return ParseListLine(SfvLine(name, 0, {}), entry) == LineKind::Entry && entry.name == name;
 }
 
 std::string ShownName(const std::string& name) {

@@ -51,7 +51,8 @@ public:
                                                       : platform::SequentialFile::Open(list);
             const EntryPlace place(list, !fromInput && file.IsRegularFile(), options_.besideList);
             LineReader lines(file);
-            int entries = 0, status = kAllGood, number = 0;
+            int entries = 0, status = kAllGood, number = 0, malformed = 0;
+            ListStyle style = ListStyle::Undecided;
             std::vector<ListEntry> batch;
             while (const auto line = lines.Next()) {
                 ++number;
@@ -63,7 +64,7 @@ public:
                     return kBadUsage;
                 }
                 ListEntry entry;
-                LineKind kind = ParseListLine(line->text, entry);
+                LineKind kind = ParseListLine(line->text, entry, &style);
                 if (line->tooLong && kind != LineKind::Ignored) {
                     kind = LineKind::Unrecognised;  // no checksum line is that long
                 }
@@ -78,10 +79,17 @@ public:
                         status = std::max(status, VerifyBatch(batch, place));
                     }
                     verdicts_.Malformed(shownName, number);
+                    ++malformed;
                     status = std::max(status, options_.strict ? kSomethingFailed : kAllGood);
                 }
             }
             status = std::max(status, VerifyBatch(batch, place));
+            if (malformed > 0 && options_.quiet && !options_.status) {
+                // The count the summary would have told, as sha256sum tells it.
+                output_.Problem(shownName + ": " + std::to_string(malformed) +
+                                (malformed == 1 ? " line is" : " lines are") +
+                                " improperly formatted");
+            }
             if (entries == 0) {
                 output_.Problem(shownName + ": no checksum lines found");
                 return kBadUsage;

@@ -26,6 +26,9 @@ struct Options {
     bool warn = false;
     bool ignoreMissing = false;
     bool besideList = false;
+    bool tag = false;     // sum lines in the tagged form
+    bool base64 = false;  // CRCs written in base64
+    bool zero = false;    // lines end with NUL, names unescaped
     bool recursive = false;
     bool followLinks = false;
     Progress progress = Progress::OnATerminal;

@@ -25,7 +25,7 @@ void Output::Write(const std::string& text) {
         return;  // output is lost already; the failure is reported at the end
     }
     if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() ||
-        std::fputc('\n', out_) == EOF) {
+        std::fputc(lineEnd_, out_) == EOF) {
         Failed();
     }
 }

@@ -23,8 +23,10 @@ public:
         outputOnTerminal_ = outputOnTerminal;
     }
 
-    // A line on standard output.
+    // A line on standard output, ended as EndLinesWith says (a line feed
+    // unless told otherwise).
     void Line(const std::string& text);
+    void EndLinesWith(char end) { lineEnd_ = end; }
     // "crc32sum: WHAT" on standard error.
     void Problem(const std::string& what);
 
@@ -38,6 +40,7 @@ private:
     void Write(const std::string& text);
     void Failed();  // records errno's failure; a broken pipe ends the run
 
+    char lineEnd_ = '\n';
     int writeError_ = 0;  // the first failed write's error number
     ProgressLine* progress_ = nullptr;
     bool outputOnTerminal_ = false;

@@ -1,8 +1,10 @@
 #include "cli/ProgressLine.h"
 
+#include <algorithm>
 #include <array>
 
 #include "cli/ReadCounts.h"
+#include "platform/Terminal.h"
 #include "platform/ThreadStart.h"
 
 namespace cli {
@@ -71,19 +73,26 @@ void ProgressLine::Draw() {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     std::string text = Text(ProcessReadCounts().bytes.load() - bytesAtStart_,
                             ProcessReadCounts().files.load() - filesAtStart_, seconds, totals_);
+    // The last column is left free: a line that fills it wraps on some
+    // terminals, and the next redraw would begin a line further down.
+    const std::optional<std::size_t> columns = platform::TerminalColumns(err_);
+    const std::size_t room = columns ? std::max<std::size_t>(*columns, 2) - 1 : text.size();
+    text.resize(std::min(text.size(), room));
     const std::size_t width = text.size();
     if (width < shownWidth_) {
-        text.append(shownWidth_ - width, ' ');
+        text.append(std::min(shownWidth_, room) - width, ' ');
     }
     std::fprintf(err_, "\r%s", text.c_str());
     std::fflush(err_);
     shownWidth_ = width;
+    platform::ClearLineOnInterrupt(err_, shownWidth_);
 }
 
 void ProgressLine::ClearLocked() {
     if (shownWidth_ == 0) {
         return;
     }
+    platform::ClearLineOnInterrupt(err_, 0);
     std::fprintf(err_, "\r%s\r", std::string(shownWidth_, ' ').c_str());
     std::fflush(err_);
     shownWidth_ = 0;

@@ -248,7 +248,9 @@ TEST_F(CommandLine, ListVariantsAndTheCheckingOptions) {
     const Outcome strict = Run("-c --strict --warn --quiet variants.sfv");
     EXPECT_EQ(strict.status, 1);
     EXPECT_EQ(strict.out, "3 checked: 3 OK, 0 FAILED, 0 missing, 1 malformed\n");
-    EXPECT_EQ(strict.err, "crc32sum: variants.sfv: 7: improperly formatted checksum line\n");
+    EXPECT_EQ(strict.err,
+              "crc32sum: variants.sfv: 7: improperly formatted checksum line\n"
+              "crc32sum: variants.sfv: 1 line is improperly formatted\n");
 
     std::ofstream(dir.PathOf("bad.sfv")) << "digits.txt 00000000\n";
     const Outcome status = Run("-c --status bad.sfv variants.sfv");

@@ -36,6 +36,9 @@ std::string Summary(const cli::Options& o) {
                                    {o.warn, "w"},
                                    {o.ignoreMissing, "im"},
                                    {o.besideList, "g"},
+                                   {o.tag, "tag"},
+                                   {o.base64, "base64"},
+                                   {o.zero, "z"},
                                    {o.progress == cli::Progress::Always, "progress"},
                                    {o.progress == cli::Progress::Never, "no-progress"}}) {
         if (on) {
@@ -66,6 +69,11 @@ TEST(Options, ReadAsGnuReadsThem) {
         {"-c -", "check [-]"},
         {"-rL --sfv d", "sfv r L [d]"},
         {"-b -t a", "sums [a]"},
+        {"--ta --base a", "sums tag base64 [a]"},
+        {"-z --sfv a", "sfv z [a]"},
+        {"--sfv --base64 a", "'--base64' goes with sums"},
+        {"--sfv --tag a", "'--tag' goes with sums"},
+        {"-c -z l", "'-z' goes with sums or --sfv"},
         {"-bt a", "sums [a]"},
         {"--bin --te a", "sums [a]"},
         {"--no-p --progress a", "sums progress [a]"},

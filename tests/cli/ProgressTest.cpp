@@ -5,6 +5,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,6 +68,15 @@ public:
         }
     }
 
+    // The terminal's width, as a person resizing the window changes it.
+    void Resize(unsigned short columns) {
+        winsize size{};
+        size.ws_row = 24;
+        size.ws_col = columns;
+        ASSERT_EQ(ioctl(error_, TIOCSWINSZ, &size), 0);
+    }
+    void Interrupt() { kill(pid_, SIGINT); }
+
     void Feed(std::size_t bytes) {
         const std::string block(bytes, 'x');
         ASSERT_EQ(write(input_, block.data(), block.size()), static_cast<ssize_t>(block.size()));
@@ -93,8 +104,11 @@ public:
         }
         int status = 0;
         waitpid(pid_, &status, 0);
+        signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+
+    int signal = 0;  // the signal that ended the program, once Finish has seen it end
 
     std::string output;
     std::string error;
@@ -137,6 +151,49 @@ TEST(Progress, OnATerminalALongRunShowsALineAndClearsIt) {
     ASSERT_NE(lastLine, std::string::npos);
     const std::string clearing = child.error.substr(lastLine);
     EXPECT_EQ(clearing.find_first_not_of(" \r"), std::string::npos) << clearing;
+    EXPECT_EQ(clearing.back(), '\r');
+}
+
+// The longest stretch of text between two carriage returns.
+std::size_t WidestDraw(const std::string& error) {
+    std::size_t widest = 0;
+    for (std::size_t at = 0; (at = error.find('\r', at)) != std::string::npos;) {
+        const std::size_t end = error.find('\r', at + 1);
+        widest = std::max(widest, (end == std::string::npos ? error.size() : end) - at - 1);
+        at = end == std::string::npos ? error.size() : end;
+    }
+    return widest;
+}
+
+// The line fits the terminal, leaving its last column free, and follows a
+// resize: narrow, it is cut; widened, it is whole again.
+TEST(Progress, TheLineFitsTheTerminalAndFollowsAResize) {
+    Child child({}, true);
+    child.Resize(20);
+    child.Feed(3 << 20);
+    ASSERT_TRUE(child.AwaitOnError("\r3.0 MiB, 0 of 1 f")) << child.error;
+    EXPECT_LE(WidestDraw(child.error), 19u) << ::testing::PrintToString(child.error);
+    child.Resize(100);
+    child.error.clear();
+    ASSERT_TRUE(child.AwaitOnError("/s")) << child.error;  // the rate: the line's end
+    EXPECT_EQ(child.Finish(), 0);
+}
+
+// Ctrl-C takes the line off the screen, and the program ends as an
+// interrupted program does.
+TEST(Progress, CtrlCClearsTheLineAndEndsWithTheSignal) {
+    Child child({}, true);
+    child.Feed(3 << 20);
+    ASSERT_TRUE(child.AwaitOnError("/s")) << child.error;
+    child.Interrupt();
+    child.Finish();
+    EXPECT_EQ(child.signal, SIGINT);
+    const std::size_t lastLine = child.error.rfind("\r", child.error.size() - 2);
+    ASSERT_NE(lastLine, std::string::npos);
+    const std::string clearing = child.error.substr(lastLine);
+    EXPECT_GT(clearing.size(), 20u);
+    EXPECT_EQ(clearing.find_first_not_of(" \r"), std::string::npos)
+        << ::testing::PrintToString(clearing);
     EXPECT_EQ(clearing.back(), '\r');
 }
 

@@ -12,7 +12,7 @@ fail() { echo "crc32sum_completion: $*" >&2; exit 1; }
 # The options with an entry in the manual page: the tag line after .TP,
 # where "\-" is "-".
 entries=$(awk 'tag { print } { tag = ($0 == ".TP") }' "$page" | sed 's/\\-/-/g' |
-  grep -oE -- '(^|[ "])--?[A-Za-z][A-Za-z-]*' | sed 's/^[^-]*//' | LC_ALL=C sort | tr '\n' ' ')
+  grep -oE -- '(^|[ "])--?[A-Za-z][A-Za-z0-9-]*' | sed 's/^[^-]*//' | LC_ALL=C sort | tr '\n' ' ')
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"

@@ -22,7 +22,7 @@ esac
 
 # An entry is the tag line after .TP; "\-" in it is "-".
 entries=$(awk 'tag { print } { tag = ($0 == ".TP") }' "$page" | sed 's/\\-/-/g')
-options=$("$program" --help | grep -oE -- '(^|[[:space:][(,])--?[A-Za-z][A-Za-z-]*' |
+options=$("$program" --help | grep -oE -- '(^|[[:space:][(,])--?[A-Za-z][A-Za-z0-9-]*' |
   sed 's/^[^-]*//' | sort -u)
 [ -n "$options" ] || fail "no options found in crc32sum --help"
 for option in $options; do
@@ -32,7 +32,7 @@ done
 # Where --help says an option goes with some modes only ("with -c or
 # --check-names: ..."), its entry, or the heading of its section, names
 # each of them.
-"$program" --help | sed -n 's/^ *\(-[A-Za-z], \)\{0,1\}\(--[a-z-]*\)  *with \([^:]*\):.*/\2 \3/p' |
+"$program" --help | sed -n 's/^ *\(-[A-Za-z], \)\{0,1\}\(--[a-z0-9-]*\)  *with \([^:]*\):.*/\2 \3/p' |
 while read -r option modes; do
   text=$(sed 's/\\-/-/g' "$page" | awk -v option="$option" '
     /^\.SS/ { heading = $0 }

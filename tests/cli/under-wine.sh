@@ -42,4 +42,14 @@ printf 'digits.txt 00000000\n' > bad.sfv
 "$run" "$program" -c good.sfv >/dev/null || fail "good list: exit $?"
 "$run" "$program" -c bad.sfv >/dev/null; [ $? -eq 1 ] || fail "bad list: not 1"
 "$run" "$program" --bogus 2>/dev/null; [ $? -eq 2 ] || fail "bad usage: not 2"
+
+# The tagged and base64 forms, written and read back.
+out=$("$run" "$program" --tag --base64 digits.txt | tr -d '\r')
+[ "$out" = "CRC32 (digits.txt) = y/Q5Jg==" ] || fail "--tag --base64: got '$out'"
+printf '%s\n' "$out" > tagged.sum
+"$run" "$program" --base64 digits.txt > base64.sum
+rhash --crc32 --bsd digits.txt > rhash.sum
+for list in tagged.sum base64.sum rhash.sum; do
+  "$run" "$program" -c --strict "$list" >/dev/null || fail "$list: exit $?"
+done
 echo "under-wine: crc32sum.exe sums, details, verifies and exits as it should"
