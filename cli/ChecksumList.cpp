@@ -109,6 +109,26 @@ std::optional<LineKind> ReadTag(std::string_view line, bool escaped, ListEntry& 
     return ours ? LineKind::Entry : LineKind::Unrecognised;
 }
 
+// "START+LENGTH/SIZE  CRC  NAME": answers nothing for a line that does
+// not begin with a range field.
+std::optional<LineKind> ReadPart(std::string_view line, bool escaped, ListEntry& entry) {
+    const std::size_t fieldEnd = line.find("  ");
+    PartSum part;
+    if (line.empty() || line.front() < '0' || line.front() > '9' ||
+        fieldEnd == std::string_view::npos || !ParsePartField(line.substr(0, fieldEnd), part)) {
+        return std::nullopt;
+    }
+    const std::string_view rest = line.substr(fieldEnd + 2);
+    if (rest.size() <= kDigits + 2 || rest.substr(kDigits, 2) != "  " ||
+        !ParseCrc(rest.substr(0, kDigits), part.sum.crc) ||
+        !TakeName(rest.substr(kDigits + 2), escaped, entry.name)) {
+        return LineKind::Unrecognised;
+    }
+    entry.crc = part.sum.crc;
+    entry.part = part;
+    return LineKind::Entry;
+}
+
 // "NAME CRC": the CRC is the last word, the name all before the blanks.
 bool ReadSfv(std::string_view line, bool escaped, ListEntry& entry) {
     const std::size_t end = line.find_last_not_of(kBlanks) + 1;
@@ -125,6 +145,7 @@ bool ReadSfv(std::string_view line, bool escaped, ListEntry& entry) {
 }  // namespace
 
 LineKind ParseListLine(std::string_view line, ListEntry& entry, ListStyle* style) {
+    entry.part.reset();
     if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
     }
@@ -138,6 +159,9 @@ LineKind ParseListLine(std::string_view line, ListEntry& entry, ListStyle* style
     const bool escaped = line.front() == '\\';
     if (escaped) {
         line.remove_prefix(1);
+    }
+    if (const auto part = ReadPart(line, escaped, entry)) {
+        return *part;
     }
     if (const auto tagged = ReadTag(line, escaped, entry)) {
         return *tagged;
@@ -201,6 +225,16 @@ std::string TagLine(const std::string& name, std::uint32_t crc, LineStyle style)
         .append(escape ? Escaped(name) : name)
         .append(") = ")
         .append(CrcText(crc, style.crc));
+}
+
+std::string PartLine(const std::string& name, const PartSum& part, LineStyle style) {
+    const bool escape = style.escapeNames && NeedsEscape(name);
+    std::string line = escape ? std::string(1, '\\') : std::string();
+    return line.append(PartField(part))
+        .append("  ")
+        .append(CrcText(part.sum.crc, style.crc))
+        .append("  ")
+        .append(escape ? Escaped(name) : name);
 }
 
 // Whatever the format loses: a name read back as another (blanks at its

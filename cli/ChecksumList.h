@@ -8,16 +8,19 @@
 // "\r"), so that every listing this program writes reads back.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "cli/CrcText.h"
+#include "cli/Parts.h"
 
 namespace cli {
 
 struct ListEntry {
     std::string name;
     std::uint32_t crc = 0;
+    std::optional<PartSum> part;  // for a part line: the part's range and the file's size
 };
 
 enum class LineKind { Entry, Ignored, Unrecognised };
@@ -41,7 +44,8 @@ struct LineStyle {
 // "CRC  NAME" the separator is exactly two characters (two blanks, or a
 // blank and "*", as the *sum tools read it), so blanks at a name's ends
 // stay part of it; in "NAME CRC" runs of blanks and tabs separate. The CRC
-// takes upper- or lower-case digits, or base64. A tagged line reads its
+// takes upper- or lower-case digits, or base64. A part line is "CRC  NAME"
+// after its range field. A tagged line reads its
 // name up to the last ") = " and is no checksum line of ours for another
 // algorithm. The reversed form is read only with a `style` to keep the
 // list's choice in (SFV keeps precedence over it); a line without one is
@@ -55,6 +59,8 @@ LineKind ParseListLine(std::string_view line, ListEntry& entry, ListStyle* style
 std::string SfvLine(const std::string& name, std::uint32_t crc, LineStyle style = {});
 std::string SumLine(const std::string& name, std::uint32_t crc, LineStyle style = {});
 std::string TagLine(const std::string& name, std::uint32_t crc, LineStyle style = {});
+// "START+LENGTH/SIZE  CRC  NAME", the part's CRC and name as in "CRC  NAME".
+std::string PartLine(const std::string& name, const PartSum& part, LineStyle style = {});
 std::string ShownName(const std::string& name);
 
 // Whether "NAME CRC" reads back as `name`: not for a name that begins with

@@ -1,5 +1,6 @@
 #include "cli/FileSum.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "cli/ReadCounts.h"
@@ -14,15 +15,16 @@ constexpr std::size_t kReadBytes = std::size_t{256} << 10;
 // The caller reads through the file it opened, the helper through a handle
 // of its own on the same file (Windows runs the reads of one synchronous
 // handle one after another).
-TwoReaderSource SourceOf(platform::SequentialFile& file) {
+// Offsets count from `start`.
+TwoReaderSource SourceOf(platform::SequentialFile& file, std::int64_t start) {
     return TwoReaderSource(
-        [&file](std::span<std::uint8_t> buffer, std::int64_t offset) {
-            return file.ReadAt(buffer, offset);
+        [&file, start](std::span<std::uint8_t> buffer, std::int64_t offset) {
+            return file.ReadAt(buffer, start + offset);
         },
-        [&file]() -> TwoReaderSource::Reader {
+        [&file, start]() -> TwoReaderSource::Reader {
             auto reader = std::make_shared<platform::SequentialFile>(file.AnotherReader());
-            return [reader](std::span<std::uint8_t> buffer, std::int64_t offset) {
-                return reader->ReadAt(buffer, offset);
+            return [reader, start](std::span<std::uint8_t> buffer, std::int64_t offset) {
+                return reader->ReadAt(buffer, start + offset);
             };
         });
 }
@@ -32,8 +34,36 @@ TwoReaderSource SourceOf(platform::SequentialFile& file) {
 FileSum FileSummer::Sum(platform::SequentialFile& file) {
     platform::SizeBuffer(buffer_, kReadBytes);
     const std::int64_t size = file.SizeHint();
-    return file.ReadableInPieces() && size >= kReadInPiecesFrom ? SumInPieces(file, size)
-                                                                : SumInOnePass(file);
+    if (!file.ReadableInPieces() || size < kReadInPiecesFrom) {
+        return SumInOnePass(file);
+    }
+    FileSum sum = SumInPieces(file, 0, size);
+    SumTheRest(file, sum);
+    return sum;
+}
+
+// As a whole file is read: in pieces on two threads where the range is
+// large, straight where it is small; never past the range.
+FileSum FileSummer::SumRange(platform::SequentialFile& file, std::int64_t start,
+                             std::int64_t length) {
+    platform::SizeBuffer(buffer_, kReadBytes);
+    if (length >= kReadInPiecesFrom) {
+        return SumInPieces(file, start, length);
+    }
+    FileSum sum;
+    while (sum.length < length) {
+        const auto want = static_cast<std::size_t>(
+            std::min<std::int64_t>(length - sum.length, std::ssize(buffer_)));
+        const std::size_t got = file.ReadAt(std::span(buffer_).first(want), start + sum.length);
+        if (got == 0) {
+            break;
+        }
+        sum.crc = crc_.Append(sum.crc, std::span(buffer_).first(got));
+        sum.length += static_cast<std::int64_t>(got);
+        ProcessReadCounts().bytes.fetch_add(static_cast<std::int64_t>(got),
+                                            std::memory_order_relaxed);
+    }
+    return sum;
 }
 
 FileSum FileSummer::SumInOnePass(platform::SequentialFile& file) {
@@ -47,8 +77,8 @@ FileSum FileSummer::SumInOnePass(platform::SequentialFile& file) {
     return sum;
 }
 
-// The pieces of the size the file had when it was opened, in order, then
-// whatever it grew by since. A piece is summed as it was when it was read,
+// The pieces of the size the file had when it was opened, in order (Sum
+// then reads whatever it grew by since). A piece is summed as it was when it was read,
 // and pieces are read ahead, a few at most: a file rewritten while it is
 // read sums as its pieces were then, as with any reader that reads ahead.
 // A piece that comes short means the file was cut: the pieces after it are
@@ -56,8 +86,9 @@ FileSum FileSummer::SumInOnePass(platform::SequentialFile& file) {
 // grown again) while it is read never sums a gap.
 //
 // Whoever reads a piece sums it too; the pieces' sums are combined here.
-FileSum FileSummer::SumInPieces(platform::SequentialFile& file, std::int64_t size) {
-    TwoReaderSource source = SourceOf(file);
+FileSum FileSummer::SumInPieces(platform::SequentialFile& file, std::int64_t start,
+                                std::int64_t size) {
+    TwoReaderSource source = SourceOf(file, start);
     const cCRC32::LengthShift afterAFullPiece(kPieceBytes);
     FileSum sum;
     {
@@ -76,8 +107,28 @@ FileSum FileSummer::SumInPieces(platform::SequentialFile& file, std::int64_t siz
             }
         }
     }
-    SumTheRest(file, sum);
     return sum;
+}
+
+std::vector<FileSum> FileSummer::SumInParts(platform::SequentialFile& file, std::int64_t partSize) {
+    platform::SizeBuffer(buffer_, kReadBytes);
+    std::vector<FileSum> parts(1);
+    for (std::size_t got; (got = file.Read(buffer_)) > 0;) {
+        for (std::span<const std::uint8_t> rest = std::span(buffer_).first(got); !rest.empty();) {
+            if (parts.back().length == partSize) {
+                parts.emplace_back();
+            }
+            FileSum& part = parts.back();
+            const auto take = static_cast<std::size_t>(
+                std::min<std::int64_t>(partSize - part.length, std::ssize(rest)));
+            part.crc = crc_.Append(part.crc, rest.first(take));
+            part.length += static_cast<std::int64_t>(take);
+            rest = rest.subspan(take);
+        }
+        ProcessReadCounts().bytes.fetch_add(static_cast<std::int64_t>(got),
+                                            std::memory_order_relaxed);
+    }
+    return parts;
 }
 
 void FileSummer::SumTheRest(platform::SequentialFile& file, FileSum& sum) {

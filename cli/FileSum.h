@@ -22,10 +22,17 @@ struct FileSum {
 class FileSummer {
 public:
     FileSum Sum(platform::SequentialFile& file);
+    // The `length` bytes from `start` of a file that can be read by
+    // position, or as many as there are; nothing before them is read.
+    FileSum SumRange(platform::SequentialFile& file, std::int64_t start, std::int64_t length);
+    // Everything the file yields, read once in order, as parts of
+    // `partSize` bytes (the last shorter; one empty part for no bytes).
+    std::vector<FileSum> SumInParts(platform::SequentialFile& file, std::int64_t partSize);
 
 private:
     FileSum SumInOnePass(platform::SequentialFile& file);
-    FileSum SumInPieces(platform::SequentialFile& file, std::int64_t size);
+    // The first `size` bytes from `start`, in pieces; fewer where it ends.
+    FileSum SumInPieces(platform::SequentialFile& file, std::int64_t start, std::int64_t size);
     void SumTheRest(platform::SequentialFile& file, FileSum& sum);
 
     cCRC32 crc_;

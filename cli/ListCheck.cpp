@@ -114,17 +114,45 @@ private:
         std::vector<SumJob> jobs;
         jobs.reserve(batch.size());
         for (const ListEntry& entry : batch) {
-            jobs.push_back({place.PathOf(entry.name), NameOrigin::List});
+            jobs.push_back({place.PathOf(entry.name), NameOrigin::List, false, PlanOf(entry)});
         }
         int status = kAllGood;
         SumAll(
             jobs,
             [&](std::size_t i, SumOutcome& outcome) {
-                status = std::max(status, verdicts_.Judge(batch[i].name, batch[i].crc, outcome));
+                status = std::max(status, Judge(batch[i], outcome));
             },
             &pace_);
         batch.clear();
         return status;
+    }
+
+    // A part line's bytes are read and compared alone: all of them must be
+    // there, and the part that ends the file must find it ending there.
+    static PartPlan PlanOf(const ListEntry& entry) {
+        PartPlan plan;
+        if (entry.part) {
+            plan.range = true;
+            plan.start = entry.part->start;
+            plan.length = entry.part->sum.length;
+        }
+        return plan;
+    }
+
+    int Judge(const ListEntry& entry, SumOutcome& outcome) {
+        if (!entry.part) {
+            return verdicts_.Judge(entry.name, entry.crc, outcome);
+        }
+        const PartSum& listed = *entry.part;
+        const std::string shown = PartShownName(ShownName(entry.name), listed);
+        if (!outcome.sum || outcome.parts.empty()) {
+            return verdicts_.Judge(entry.name, entry.crc, outcome, shown);
+        }
+        const PartSum& read = outcome.parts.front();
+        const bool endsTheFile = listed.start + listed.sum.length == listed.size;
+        const bool whole =
+            read.sum.length == listed.sum.length && (!endsTheFile || read.size == listed.size);
+        return verdicts_.Verdict(entry.name, whole && read.sum.crc == listed.sum.crc, shown);
     }
 
     const Options& options_;

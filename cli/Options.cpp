@@ -17,11 +17,13 @@ constexpr Modes Bit(Mode mode) {
 }
 constexpr Modes kSumming = Bit(Mode::Sums) | Bit(Mode::Sfv);
 constexpr Modes kVerifying = Bit(Mode::Check) | Bit(Mode::CheckNames);
+constexpr Modes kJoining = Bit(Mode::Sums) | Bit(Mode::Combine);
 constexpr Modes kAnyMode = ~0u;
 
 // A flag: how it is written, what it does, and which modes it goes with.
 // A flag that sets a mode goes with every other flag that goes with that
-// mode; one that `needs` another is given only beside it.
+// mode; one that `needs` another is given only beside it, one with
+// `notWith` never beside those.
 struct Flag {
     OptionSpec spec;
     std::optional<Mode> sets;  // the mode it chooses, if any
@@ -30,7 +32,28 @@ struct Flag {
     Modes goesWith;
     std::string_view needs;    // the long name of a flag it needs, if any
     std::string_view meaning;  // as --help gives it
+    bool (*takeValue)(Options& options, std::string_view value) = nullptr;
+    std::string_view valueName = {};  // as --help shows it
+    std::string_view notWith = {};    // long names, blank-separated
 };
+
+// A flag that takes a value, read by `take`.
+constexpr Flag ValueFlag(std::string_view name, std::string_view valueName, Modes goesWith,
+                         bool (*take)(Options&, std::string_view), std::string_view notWith,
+                         std::string_view meaning) {
+    return {{name, 0, true}, std::nullopt, nullptr,   std::nullopt, goesWith, {},
+            meaning,         take,         valueName, notWith};
+}
+
+bool TakeRange(Options& options, std::string_view value) {
+    return ParseRange(value, options.parts);
+}
+
+bool TakePartSize(Options& options, std::string_view value) {
+    const auto size = ParseByteCount(value);
+    options.parts.partSize = size.value_or(0);
+    return size && *size > 0;
+}
 
 constexpr Flag ModeFlag(std::string_view name, char letter, Mode mode, std::string_view meaning) {
     return {{name, letter}, mode, nullptr, std::nullopt, kAnyMode, {}, meaning};
@@ -56,13 +79,18 @@ constexpr std::array kFlags{
     ModeFlag("sfv", 0, Mode::Sfv, "print an SFV listing"),
     ModeFlag("check-names", 0, Mode::CheckNames, "verify files against the CRC their names carry"),
     ModeFlag("details", 0, Mode::Details, "print the details the window copies to the clipboard"),
+    ModeFlag("combine", 0, Mode::Combine, "join part lines into the CRC of each whole file"),
     Switch("recursive", 'r', &Options::recursive, kSumming | Bit(Mode::CheckNames),
            "sum the files in the folders named, and below"),
     Switch("follow-links", 'L', &Options::followLinks, kAnyMode,
            "follow links to folders found in a tree", "recursive"),
-    Switch("tag", 0, &Options::tag, Bit(Mode::Sums), "print 'CRC32 (NAME) = CRC' lines"),
-    Switch("base64", 0, &Options::base64, Bit(Mode::Sums), "print each CRC in base64"),
-    Switch("zero", 'z', &Options::zero, kSumming,
+    ValueFlag("range", "START:LENGTH", Bit(Mode::Sums), TakeRange, "tag base64 part-size",
+              "sum only those bytes of each file: a part line"),
+    ValueFlag("part-size", "SIZE", Bit(Mode::Sums), TakePartSize, "tag base64",
+              "print a part line for every SIZE bytes of each file"),
+    Switch("tag", 0, &Options::tag, kJoining, "print 'CRC32 (NAME) = CRC' lines"),
+    Switch("base64", 0, &Options::base64, kJoining, "print each CRC in base64"),
+    Switch("zero", 'z', &Options::zero, kSumming | Bit(Mode::Combine),
            "end each line with NUL, not a line feed, and leave names unescaped"),
     Accepted("binary", 'b', "accepted for scripts: files are read as they are"),
     Accepted("text", 't', "accepted for scripts: files are read as they are"),
@@ -109,6 +137,8 @@ constexpr std::string_view kUsage =
     "       crc32sum -c [OPTION]... [LIST]...  verify the files named in each LIST\n"
     "       crc32sum --check-names [FILE]...   verify names like 'file [89ABCDEF].mkv'\n"
     "       crc32sum --details FILE          name, size, CRC-32 and version of FILE\n"
+    "       crc32sum --range=START:LENGTH FILE...  a part line for those bytes of each FILE\n"
+    "       crc32sum --combine [LIST]...     the CRC of each file whose part lines join\n"
     "\n"
     "With no FILE, or where FILE is -, standard input is read; so is a LIST\n"
     "that is -. Names in a LIST are taken relative to the working folder, as\n"
@@ -166,6 +196,25 @@ std::string Condition(const Flag& flag) {
     return "with " + ModesText(flag.goesWith);
 }
 
+// Whether `name` is one of the blank-separated `names`.
+bool IsNamedIn(std::string_view names, std::string_view name) {
+    for (std::size_t at = 0; at < names.size();) {
+        const std::size_t end = std::min(names.find(' ', at), names.size());
+        if (names.substr(at, end - at) == name) {
+            return true;
+        }
+        at = end + 1;
+    }
+    return false;
+}
+
+// --combine prints its joins in the form the listing options ask for, SFV
+// among them: there --sfv is a form, not a mode of its own.
+bool Joins(Mode one, Mode other) {
+    return (one == Mode::Combine && other == Mode::Sfv) ||
+           (one == Mode::Sfv && other == Mode::Combine);
+}
+
 std::string GoesWith(const Flag& flag, const std::string& what) {
     std::string text = "'";
     text.append(Shown(flag)).append("' goes with ").append(what);
@@ -181,6 +230,13 @@ std::string Clash(const std::vector<const Flag*>& given, const Options& options)
         if (!flag->needs.empty() &&
             std::find(given.begin(), given.end(), &FlagNamed(flag->needs)) == given.end()) {
             return GoesWith(*flag, Shown(FlagNamed(flag->needs)));
+        }
+        for (const Flag* other : given) {
+            if (other != flag && IsNamedIn(flag->notWith, other->spec.longName)) {
+                std::string text = "'";
+                text.append(Shown(*flag)).append("' and '").append(Shown(*other));
+                return text.append("' cannot be used together");
+            }
         }
     }
     if (options.mode == Mode::Details && options.names.size() != 1) {
@@ -208,8 +264,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
             options.mode = *flag.sets;
             return options;
         }
+        const Mode before = options.mode;
         if (flag.sets) {
-            if (!modeGiven.empty() && options.mode != *flag.sets && modesClash.empty()) {
+            const bool joined = !modeGiven.empty() && Joins(before, *flag.sets);
+            if (!modeGiven.empty() && before != *flag.sets && !joined && modesClash.empty()) {
                 // Told once the whole line is read: --help later on still helps.
                 modesClash.append("'").append(modeGiven).append("' and '").append(option.given);
                 modesClash.append("' cannot be used together");
@@ -217,6 +275,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
             modeGiven = option.given;
         }
         Apply(flag, options);
+        if (flag.sets && !modeGiven.empty() && Joins(before, *flag.sets)) {
+            options.mode = Mode::Combine;
+        }
+        options.sfvLines = options.sfvLines || flag.sets == Mode::Sfv;
+        if (flag.takeValue != nullptr && !flag.takeValue(options, option.value)) {
+            problem.assign("invalid ").append(flag.valueName).append(" '").append(option.value);
+            problem.append("' for '").append(option.given).append("'");
+            return std::nullopt;
+        }
         given.push_back(&flag);
     }
     problem = modesClash.empty() ? Clash(given, options) : modesClash;
@@ -234,6 +301,9 @@ std::string HelpText() {
     for (const Flag& flag : kFlags) {
         std::string line = flag.spec.shortName != 0 ? "  " + Shown(flag) + ", " : "      ";
         line += "--" + std::string(flag.spec.longName);
+        if (flag.spec.takesValue) {
+            line += "=" + std::string(flag.valueName);
+        }
         line.resize(std::max<std::size_t>(line.size() + 2, 24), ' ');
         const std::string condition = Condition(flag);
         text +=

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/Parts.h"
 #include "cli/StandardInput.h"
 
 namespace cli {
 
-enum class Mode { Sums, Sfv, Check, CheckNames, Details, Help, Version };
+enum class Mode { Sums, Sfv, Check, CheckNames, Details, Combine, Help, Version };
 
 // Whether a progress line is written: on a terminal only, always, never.
 enum class Progress { OnATerminal, Always, Never };
@@ -26,9 +27,11 @@ struct Options {
     bool warn = false;
     bool ignoreMissing = false;
     bool besideList = false;
-    bool tag = false;     // sum lines in the tagged form
-    bool base64 = false;  // CRCs written in base64
-    bool zero = false;    // lines end with NUL, names unescaped
+    PartPlan parts;         // --range, --part-size
+    bool sfvLines = false;  // --sfv: with --combine, the form of its lines
+    bool tag = false;       // sum lines in the tagged form
+    bool base64 = false;    // CRCs written in base64
+    bool zero = false;      // lines end with NUL, names unescaped
     bool recursive = false;
     bool followLinks = false;
     Progress progress = Progress::OnATerminal;

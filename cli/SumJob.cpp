@@ -39,14 +39,15 @@ void SumAll(const std::vector<SumJob>& jobs,
     SumWork::Run(
         jobs.size(),
         [&jobs](FileSummer& summer, std::size_t i) {
-            return jobs[i].unread ? SumOutcome{} : SumOf(summer, jobs[i].path, jobs[i].origin);
+            return jobs[i].unread ? SumOutcome{}
+                                  : SumOf(summer, jobs[i].path, jobs[i].origin, jobs[i].plan);
         },
         emit, [&jobs](std::size_t i) { return ReadInOrder(jobs[i]); }, pace);
 }
 
 void SumWalk(TreeWalk& walk, Output& output,
              const std::function<void(const NamedFile& file, SumOutcome& outcome)>& emit,
-             const std::function<bool(const NamedFile& file)>& toRead) {
+             const std::function<bool(const NamedFile& file)>& toRead, const PartPlan& plan) {
     constexpr std::size_t kBatch = 1024;
     std::vector<NamedFile> files;
     std::vector<SumJob> jobs;
@@ -61,7 +62,7 @@ void SumWalk(TreeWalk& walk, Output& output,
                 break;
             }
             const bool read = file->note.empty() && (!toRead || toRead(*file));
-            jobs.push_back({file->PathToOpen(), file->origin, !read});
+            jobs.push_back({file->PathToOpen(), file->origin, !read, plan});
             files.push_back(std::move(*file));
         }
         SumAll(

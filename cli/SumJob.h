@@ -20,6 +20,7 @@ struct SumJob {
     std::string path;
     NameOrigin origin = NameOrigin::Operand;
     bool unread = false;
+    PartPlan plan;  // the bytes to sum
 };
 
 using SumWork = OrderedWork<FileSummer, SumOutcome>;
@@ -38,6 +39,7 @@ void SumAll(const std::vector<SumJob>& jobs,
 // unread, in their place.
 void SumWalk(TreeWalk& walk, Output& output,
              const std::function<void(const NamedFile& file, SumOutcome& outcome)>& emit,
-             const std::function<bool(const NamedFile& file)>& toRead = {});
+             const std::function<bool(const NamedFile& file)>& toRead = {},
+             const PartPlan& plan = {});
 
 }  // namespace cli

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/FileSum.h"
 #include "cli/NameOrigin.h"
+#include "cli/Parts.h"
 #include "platform/RuntimeError.h"
 
 namespace cli {
@@ -15,8 +17,9 @@ struct SumOutcome {
     std::optional<FileSum> sum;
     std::int32_t error = 0;
     std::string description;
-    bool regularFile = false;  // what was read is a regular file opened by name
-    std::string skipped;       // why the file was not read, where that is no failure
+    bool regularFile = false;    // what was read is a regular file opened by name
+    std::string skipped;         // why the file was not read, where that is no failure
+    std::vector<PartSum> parts;  // what a plan of parts asked for, in order
 
     bool Missing() const {
         return error == platform::errors::FileNotFound || error == platform::errors::PathNotFound;
@@ -27,6 +30,8 @@ struct SumOutcome {
 // operand that stands for it; `origin` says what the name may be. A file
 // that is the program's own output is skipped: read, it would sum output
 // still being written. Memory that cannot be had fails that file only.
-SumOutcome SumOf(FileSummer& summer, const std::string& path, NameOrigin origin);
+// With a plan of parts, `parts` holds them (and `sum` the whole read).
+SumOutcome SumOf(FileSummer& summer, const std::string& path, NameOrigin origin,
+                 const PartPlan& plan = {});
 
 }  // namespace cli

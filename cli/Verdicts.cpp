@@ -5,7 +5,8 @@
 
 namespace cli {
 
-int Verdicts::Judge(const std::string& name, std::uint32_t expected, const SumOutcome& outcome) {
+int Verdicts::Judge(const std::string& name, std::uint32_t expected, const SumOutcome& outcome,
+                    const std::string& shown) {
     if (!outcome.sum) {
         const bool missing = outcome.Missing();
         if (missing && options_.ignoreMissing) {
@@ -14,19 +15,23 @@ int Verdicts::Judge(const std::string& name, std::uint32_t expected, const SumOu
         // Why, on standard error as the *sum tools say it; the verdict
         // line in its place among the others.
         output_.Problem(ShownName(name) + ": " + outcome.description);
-        Report(name, missing ? "missing" : "FAILED open or read");
+        Report(name, missing ? "missing" : "FAILED open or read", shown);
         ++(missing ? missing_ : unreadable_);
         ++verified_;
         return kSomethingFailed;
     }
+    return Verdict(name, outcome.sum->crc == expected, shown);
+}
+
+int Verdicts::Verdict(const std::string& name, bool matches, const std::string& shown) {
     ++verified_;
-    if (outcome.sum->crc != expected) {
-        Report(name, "FAILED");
+    if (!matches) {
+        Report(name, "FAILED", shown);
         ++failed_;
         return kSomethingFailed;
     }
     if (!options_.quiet) {
-        Report(name, "OK");
+        Report(name, "OK", shown);
     }
     ++ok_;
     return kAllGood;
@@ -46,9 +51,10 @@ void Verdicts::Malformed(const std::string& list, int number) {
     }
 }
 
-void Verdicts::Report(const std::string& name, const std::string& verdict) {
+void Verdicts::Report(const std::string& name, const std::string& verdict,
+                      const std::string& shown) {
     if (!options_.status) {
-        output_.Line(ShownName(name) + ": " + verdict);
+        output_.Line((shown.empty() ? ShownName(name) : shown) + ": " + verdict);
     }
 }
 

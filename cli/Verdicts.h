@@ -18,7 +18,12 @@ public:
 
     // The verdict on a file expected to sum to `expected`; answers the exit
     // status it calls for.
-    int Judge(const std::string& name, std::uint32_t expected, const SumOutcome& outcome);
+    // `shown`, where given, names the file in the verdict line instead
+    // (a part of it: "NAME (START+LENGTH)").
+    int Judge(const std::string& name, std::uint32_t expected, const SumOutcome& outcome,
+              const std::string& shown = {});
+    // The verdict on a file that was read: OK or FAILED.
+    int Verdict(const std::string& name, bool matches, const std::string& shown = {});
     // A file that carries no checksum to verify it against.
     int NoChecksum(const std::string& name);
     // A line of a list that is not a checksum line.
@@ -32,7 +37,7 @@ public:
     void Summarise(int status);
 
 private:
-    void Report(const std::string& name, const std::string& verdict);
+    void Report(const std::string& name, const std::string& verdict, const std::string& shown = {});
 
     Output& output_;
     const Options& options_;

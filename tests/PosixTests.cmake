@@ -15,6 +15,11 @@ add_dependencies(cli_tests failing_reads)
 crc32_add_test(dialogs_tests SOURCES dialogs/FilterListTest.cpp LIBRARIES dialogs_text)
 # The README's recipe for several machines, with local job slots.
 crc32_add_script_test(parallel_recipe cli/parallel-recipe-test.sh $<TARGET_FILE:crc32sum>)
+# The README's recipe for one large file over several machines: 5 GiB read
+# four times, left to the optimised build.
+if(NOT CRC32_SANITIZE AND NOT CRC32_TSAN)
+  crc32_add_script_test(part_recipe cli/part-recipe-test.sh $<TARGET_FILE:crc32sum>)
+endif()
 # The Debian package of crc32sum, checked by lintian, unpacked into a
 # scratch root and run.
 crc32_add_script_test(package_deb package/deb-test.sh "${CMAKE_BINARY_DIR}" "${PROJECT_SOURCE_DIR}")

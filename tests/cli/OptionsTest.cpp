@@ -25,8 +25,8 @@ std::vector<std::string> Words(const std::string& line) {
 
 // What the options came to, in one line a table can hold.
 std::string Summary(const cli::Options& o) {
-    static const char* const kModes[] = {"sums",    "sfv",  "check",  "check-names",
-                                         "details", "help", "version"};
+    static const char* const kModes[] = {"sums",    "sfv",     "check", "check-names",
+                                         "details", "combine", "help",  "version"};
     std::string text = kModes[static_cast<int>(o.mode)];
     for (const auto& [on, name] : {std::pair{o.recursive, "r"},
                                    {o.followLinks, "L"},
@@ -47,6 +47,13 @@ std::string Summary(const cli::Options& o) {
     }
     for (const std::string& name : o.names) {
         text += " [" + name + "]";
+    }
+    if (o.parts.range) {
+        text += " range " + std::to_string(o.parts.start) + ":" +
+                (o.parts.length ? std::to_string(*o.parts.length) : "");
+    }
+    if (o.parts.partSize > 0) {
+        text += " parts of " + std::to_string(o.parts.partSize);
     }
     return text;
 }
@@ -71,9 +78,20 @@ TEST(Options, ReadAsGnuReadsThem) {
         {"-b -t a", "sums [a]"},
         {"--ta --base a", "sums tag base64 [a]"},
         {"-z --sfv a", "sfv z [a]"},
-        {"--sfv --base64 a", "'--base64' goes with sums"},
-        {"--sfv --tag a", "'--tag' goes with sums"},
-        {"-c -z l", "'-z' goes with sums or --sfv"},
+        {"--sfv --base64 a", "'--base64' goes with sums or --combine"},
+        {"--sfv --tag a", "'--tag' goes with sums or --combine"},
+        {"-c -z l", "'-z' goes with sums, --sfv or --combine"},
+        {"--combine --sfv l", "combine [l]"},
+        {"--sfv --combine --tag -z l", "combine tag z [l]"},
+        {"--range=1G:4k a", "sums [a] range 1073741824:4096"},
+        {"--range 7: a", "sums [a] range 7:"},
+        {"--part-size=1M a", "sums [a] parts of 1048576"},
+        {"--range=x a", "invalid START:LENGTH 'x' for '--range'"},
+        {"--part-size=0 a", "invalid SIZE '0' for '--part-size'"},
+        {"--range=0:1 --tag a", "'--range' and '--tag' cannot be used together"},
+        {"--part-size=1 --range=0:1 a", "'--range' and '--part-size' cannot be used together"},
+        {"--sfv --range=0:1 a", "'--range' goes with sums"},
+        {"--combine -r l", "'-r' goes with sums, --sfv or --check-names"},
         {"-bt a", "sums [a]"},
         {"--bin --te a", "sums [a]"},
         {"--no-p --progress a", "sums progress [a]"},

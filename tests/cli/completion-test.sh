@@ -51,6 +51,7 @@ EOF
 
 # Every option offered has an entry in the manual page, and each entry is
 # offered: the two are written from the same list.
-all=$(offered crc32sum -)
+# An option that takes a value is offered with its "=".
+all=$(offered crc32sum - | sed 's/= / /g')
 [ "$all" = "$entries" ] || fail "completion offers '$all'; the manual page has entries for '$entries'"
 echo "crc32sum_completion: completes options, files and lists; offers the manual page's options"

@@ -26,7 +26,7 @@ options=$("$program" --help | grep -oE -- '(^|[[:space:][(,])--?[A-Za-z][A-Za-z0
   sed 's/^[^-]*//' | sort -u)
 [ -n "$options" ] || fail "no options found in crc32sum --help"
 for option in $options; do
-  printf '%s\n' "$entries" | grep -qE -- "(^|[ \"])$option(\$|[ \",])" ||
+  printf '%s\n' "$entries" | grep -qE -- "(^|[ \"])$option(\$|[ \",=])" ||
     fail "$option, in crc32sum --help, has no entry in the manual page"
 done
 # Where --help says an option goes with some modes only ("with -c or

@@ -52,4 +52,17 @@ rhash --crc32 --bsd digits.txt > rhash.sum
 for list in tagged.sum base64.sum rhash.sum; do
   "$run" "$program" -c --strict "$list" >/dev/null || fail "$list: exit $?"
 done
+# Parts of a file past 4 GiB: a range there, and parts joined.
+truncate -s 5G big.img
+printf 'past four GiB' | dd of=big.img bs=1 seek=4294967300 conv=notrunc status=none
+expected=$(dd if=big.img bs=1M skip=4096 count=1 status=none | rhash --crc32 --simple - |
+  cut -c1-8 | tr a-f A-F)
+out=$("$run" "$program" --range=4G:1M big.img | tr -d '\r')
+[ "$out" = "4294967296+1048576/5368709120  $expected  big.img" ] || fail "range: got '$out'"
+whole=$("$run" "$program" big.img | tr -d '\r')
+"$run" "$program" --part-size=2G big.img > parts || fail "parts: exit $?"
+joined=$(tac parts | "$run" "$program" --combine | tr -d '\r')
+[ "$joined" = "$whole" ] || fail "--combine gave '$joined', the whole file '$whole'"
+rm big.img
+
 echo "under-wine: crc32sum.exe sums, details, verifies and exits as it should"

@@ -1,10 +1,11 @@
 // Sums "123456789" in memory and the file named on the command line, and
-// times the two; catches the engine's error for a missing file by its
-// number; on Windows it also asks the dialog wrapper for a file title.
+// times the two; joins the CRCs of two ranges into the whole's; catches the engine's error for a
+// missing file by its number; on Windows it also asks the dialog wrapper for a file title.
 //   consumer FILE   prints "CBF43926 <CRC of FILE>"
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 
 #include "engine/cBinaryFileStream.h"
 #include "engine/cCRC32.h"
@@ -47,6 +48,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 #endif
+    // Two ranges summed apart join into the whole: "12345" then "6789".
+    const auto first = static_cast<std::uint32_t>(crc.GetByteArrayCrc32(std::span(digits, 5)));
+    const auto second = static_cast<std::uint32_t>(crc.GetByteArrayCrc32(std::span(digits + 5, 4)));
+    const cCRC32::LengthShift afterFour(4);
+    if (cCRC32::Combine(first, second, 4) != inMemory ||
+        afterFour.Combine(first, second) != inMemory) {
+        std::fprintf(stderr, "two ranges did not join into the whole\n");
+        return 1;
+    }
     std::printf("%08X %08X\n", static_cast<unsigned>(inMemory), static_cast<unsigned>(ofFile));
     return timer.ElapsedTime() >= 0 ? 0 : 1;
 }
