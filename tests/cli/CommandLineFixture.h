@@ -48,6 +48,10 @@ protected:
     Outcome Run(const std::string& arguments) {
         return Shell(Quote(CRC32CHECK_PATH) + " " + arguments);
     }
+    // Runs `command` with $C naming the program.
+    Outcome WithProgram(const std::string& command) {
+        return Shell("export C=" + Quote(CRC32CHECK_PATH) + "; " + command);
+    }
 
     void SetUp() override {
         dir.Write("digits.txt", BytesOf("123456789"));

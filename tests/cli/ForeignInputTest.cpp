@@ -14,12 +14,7 @@ namespace {
 
 using namespace testing_support;
 
-class ForeignInput : public CommandLine {
-protected:
-    Outcome Sh(const std::string& command) {
-        return Shell("export C=" + Quote(CRC32CHECK_PATH) + "; " + command);
-    }
-};
+using ForeignInput = CommandLine;
 
 int Count(const std::string& text, const std::string& what) {
     int n = 0;
@@ -50,7 +45,7 @@ TEST_F(ForeignInput, ANameInAListIsAFileNeverStandardInput) {
          "-: missing\n1 checked: 0 OK, 0 FAILED, 1 missing\n"},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = Sh(std::string("rm -f ./- l; ") + c.command);
+        const Outcome outcome = WithProgram(std::string("rm -f ./- l; ") + c.command);
         EXPECT_EQ(outcome.status, c.status) << c.what << outcome.err;
         EXPECT_EQ(outcome.out, c.out) << c.what;
     }
@@ -59,10 +54,10 @@ TEST_F(ForeignInput, ANameInAListIsAFileNeverStandardInput) {
 // A list that names a FIFO or a link to a device fails those entries at
 // once, without waiting for a writer or reading without end.
 TEST_F(ForeignInput, AListNamingAFifoOrADeviceFailsThoseEntries) {
-    const Outcome outcome =
-        Sh("mkfifo fifo && ln -s /dev/zero zeros && "
-           "printf '00000000  fifo\\n00000000  zeros\\nCBF43926  digits.txt\\n' > l && "
-           "timeout 20 $C -c l");
+    const Outcome outcome = WithProgram(
+        "mkfifo fifo && ln -s /dev/zero zeros && "
+        "printf '00000000  fifo\\n00000000  zeros\\nCBF43926  digits.txt\\n' > l && "
+        "timeout 20 $C -c l");
     EXPECT_EQ(outcome.status, 1) << outcome.err;
     EXPECT_EQ(outcome.out,
               "fifo: FAILED open or read\nzeros: FAILED open or read\ndigits.txt: OK\n"
@@ -73,12 +68,12 @@ TEST_F(ForeignInput, AListNamingAFifoOrADeviceFailsThoseEntries) {
 // Any length of comment; an over-long or NUL-bearing entry is one malformed
 // line, never the end of the list.
 TEST_F(ForeignInput, ListLinesOfAnyLengthAndNamesWithANul) {
-    const Outcome outcome =
-        Sh("{ printf '# '; head -c 200000 /dev/zero | tr '\\0' c; printf '\\nCBF43926  "
-           "digits.txt\\n'; "
-           "printf 'CBF43926  '; head -c 100000 /dev/zero | tr '\\0' n; printf '\\n'; "
-           "printf 'CBF43926  digits.txt\\0junk\\n'; printf 'CBF43926  digits.txt\\n'; } > l && "
-           "$C -c -w l");
+    const Outcome outcome = WithProgram(
+        "{ printf '# '; head -c 200000 /dev/zero | tr '\\0' c; printf '\\nCBF43926  "
+        "digits.txt\\n'; "
+        "printf 'CBF43926  '; head -c 100000 /dev/zero | tr '\\0' n; printf '\\n'; "
+        "printf 'CBF43926  digits.txt\\0junk\\n'; printf 'CBF43926  digits.txt\\n'; } > l && "
+        "$C -c -w l");
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(
         outcome.out,
@@ -86,22 +81,22 @@ TEST_F(ForeignInput, ListLinesOfAnyLengthAndNamesWithANul) {
     EXPECT_EQ(outcome.err,
               "crc32sum: l: 3: improperly formatted checksum line\n"
               "crc32sum: l: 4: improperly formatted checksum line\n");
-    EXPECT_EQ(Sh("$C -c --strict l").status, 1);
+    EXPECT_EQ(WithProgram("$C -c --strict l").status, 1);
 }
 
 // Output sent into the tree being summed, or to a file named, is not summed
 // while it is written: the listing verifies, and the run does not fail.
 TEST_F(ForeignInput, TheProgramsOwnOutputIsNeverSummed) {
-    const Outcome tree = Sh("mkdir t && printf 123456789 > t/a && $C -r t > t/x.sum");
+    const Outcome tree = WithProgram("mkdir t && printf 123456789 > t/a && $C -r t > t/x.sum");
     EXPECT_EQ(tree.status, 0);
     EXPECT_EQ(tree.err, "crc32sum: t/x.sum: the output is being written to it: skipped\n");
     EXPECT_EQ(Slurp(dir.PathOf("t/x.sum")), "CBF43926  t/a\n");
-    EXPECT_EQ(Sh("$C -c t/x.sum").status, 0);
+    EXPECT_EQ(WithProgram("$C -c t/x.sum").status, 0);
 
-    const Outcome again = Sh("$C t/* > t/x.sum");  // the list exists now and is named
+    const Outcome again = WithProgram("$C t/* > t/x.sum");  // the list exists now and is named
     EXPECT_EQ(again.status, 0);
     EXPECT_EQ(Slurp(dir.PathOf("t/x.sum")), "CBF43926  t/a\n");
-    EXPECT_EQ(Sh("$C t/* >> t/x.sum").err,
+    EXPECT_EQ(WithProgram("$C t/* >> t/x.sum").err,
               "crc32sum: t/x.sum: the output is being written to it: skipped\n");
 }
 
@@ -111,17 +106,18 @@ TEST_F(ForeignInput, TheProgramsOwnOutputIsNeverSummed) {
 TEST_F(ForeignInput, ATreeDeeperThanTheLongestPathIsWalked) {
     // bash's cd goes deeper than PATH_MAX, where dash's stops.
     ASSERT_EQ(
-        Sh("bash -c 'mkdir deep && cd deep && for i in $(seq 20); do "
-           "n=$(printf %0250d $i); mkdir $n && cd $n || exit 1; done && printf 123456789 > f'")
+        WithProgram(
+            "bash -c 'mkdir deep && cd deep && for i in $(seq 20); do "
+            "n=$(printf %0250d $i); mkdir $n && cd $n || exit 1; done && printf 123456789 > f'")
             .status,
         0);
-    const Outcome sums = Sh("$C -r deep | tee deep.sum");
+    const Outcome sums = WithProgram("$C -r deep | tee deep.sum");
     EXPECT_EQ(sums.status, 0) << sums.err;
     EXPECT_EQ(sums.err, "");
     ASSERT_GT(sums.out.size(), 5000u);
     EXPECT_EQ(sums.out.substr(0, 15), "CBF43926  deep/");
     EXPECT_EQ(sums.out.substr(sums.out.size() - 3), "/f\n");
-    const Outcome check = Sh("$C -c deep.sum");
+    const Outcome check = WithProgram("$C -c deep.sum");
     EXPECT_EQ(check.status, 0) << check.err;
     EXPECT_EQ(check.out.substr(check.out.size() - 37), "1 checked: 1 OK, 0 FAILED, 0 missing\n");
 }
