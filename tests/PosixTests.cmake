@@ -1,8 +1,6 @@
 # The Linux build's own tests (included from CMakeLists.txt).
 
-# End to end through the program, beside cksfv and rhash.
-target_sources(cli_tests PRIVATE cli/CommandLineTest.cpp cli/ForeignInputTest.cpp cli/ProgressTest.cpp
-  cli/TreeTest.cpp)
+# What the end-to-end cli_tests run: the program, and reads that fail.
 target_link_libraries(cli_tests PRIVATE util)  # openpty
 target_compile_definitions(cli_tests PRIVATE CRC32CHECK_PATH="$<TARGET_FILE:crc32sum>")
 add_dependencies(cli_tests crc32sum version_fixtures)
