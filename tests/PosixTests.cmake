@@ -17,7 +17,7 @@ crc32_add_script_test(parallel_recipe cli/parallel-recipe-test.sh $<TARGET_FILE:
 # The Debian package of crc32sum, checked by lintian, unpacked into a
 # scratch root and run.
 crc32_add_script_test(package_deb package/deb-test.sh "${CMAKE_BINARY_DIR}" "${PROJECT_SOURCE_DIR}"
-  USUAL 3)
+  USUAL 5)
 # crc32sum's manual page and bash completion, against the program's
 # options and each other.
 crc32_add_script_test(crc32sum_man cli/man-page-test.sh "${CRC32SUM_MAN_PAGE}"

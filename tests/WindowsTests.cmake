@@ -3,7 +3,7 @@
 
 # The Windows program under Wine: a sum and the details of a fixture.
 crc32_add_script_test(crc32sum_under_wine cli/under-wine.sh "${CMAKE_BINARY_DIR}/wine-run"
-  $<TARGET_FILE:crc32sum> "${CMAKE_BINARY_DIR}/tests/us_english.dll" USUAL 3)
+  $<TARGET_FILE:crc32sum> "${CMAKE_BINARY_DIR}/tests/us_english.dll" USUAL 5)
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   # The 32-bit programs in this build's 64-bit prefix, against this build's
   # crc32sum.exe: files under system32 as 64-bit programs see them.
@@ -11,7 +11,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
       "The 32-bit Windows build whose programs the 64-bit prefix runs")
   crc32_add_script_test(native_view wow64/native-view-test.sh "${CMAKE_BINARY_DIR}/wine-run"
     "${WINE_PREFIX}" "${CRC32_WIN32_BUILD_DIR}" $<TARGET_FILE:crc32sum>
-    "${CMAKE_BINARY_DIR}/tests" USUAL 10)
+    "${CMAKE_BINARY_DIR}/tests" USUAL 5)
   set_tests_properties(native_view PROPERTIES RUN_SERIAL TRUE)
 endif()
 # The console program pulls in no GUI library.
@@ -61,13 +61,13 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   list(APPEND msi_test_args
     "${CRC32_WIN32_BUILD_DIR}/packages/CRC32Check-${PROJECT_VERSION}-windows-x86.msi")
 endif()
-crc32_add_script_test(package_msi package/msi-test.sh ${msi_test_args} USUAL 30)
+crc32_add_script_test(package_msi package/msi-test.sh ${msi_test_args} USUAL 45)
 set_tests_properties(package_msi PROPERTIES RUN_SERIAL TRUE)
 
-crc32_add_test(forms_tests SERIAL USUAL 3
+crc32_add_test(forms_tests SERIAL USUAL 4
   SOURCES forms/FormTest.cpp
   LIBRARIES forms)
-crc32_add_test(window_tests SERIAL USUAL 60
+crc32_add_test(window_tests SERIAL USUAL 20
   SOURCES window/WindowHarness.cpp window/WindowLayoutTest.cpp
           window/CheckWorkflowTest.cpp window/VersionLookupTest.cpp window/DetailsTest.cpp
           window/ProgramResourcesTest.cpp window/ResponsiveCheckTest.cpp window/StartTest.cpp
