@@ -3,7 +3,7 @@
 
 # The Windows program under Wine: a sum and the details of a fixture.
 crc32_add_script_test(crc32sum_under_wine cli/under-wine.sh "${CMAKE_BINARY_DIR}/wine-run"
-  $<TARGET_FILE:crc32sum> "${CMAKE_BINARY_DIR}/tests/us_english.dll")
+  $<TARGET_FILE:crc32sum> "${CMAKE_BINARY_DIR}/tests/us_english.dll" USUAL 25)
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   # The 32-bit programs in this build's 64-bit prefix, against this build's
   # crc32sum.exe: files under system32 as 64-bit programs see them.
@@ -11,19 +11,19 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
       "The 32-bit Windows build whose programs the 64-bit prefix runs")
   crc32_add_script_test(native_view wow64/native-view-test.sh "${CMAKE_BINARY_DIR}/wine-run"
     "${WINE_PREFIX}" "${CRC32_WIN32_BUILD_DIR}" $<TARGET_FILE:crc32sum>
-    "${CMAKE_BINARY_DIR}/tests")
+    "${CMAKE_BINARY_DIR}/tests" USUAL 5)
   set_tests_properties(native_view PROPERTIES RUN_SERIAL TRUE)
 endif()
 # crc32sum.exe -r over names Windows' rules would rewrite, and loops.
 crc32_add_script_test(crc32sum_windows_trees cli/windows-trees-test.sh
-  "${CMAKE_BINARY_DIR}/wine-run" $<TARGET_FILE:crc32sum>)
+  "${CMAKE_BINARY_DIR}/wine-run" $<TARGET_FILE:crc32sum> USUAL 3)
 # The console program pulls in no GUI library.
 crc32_add_script_test(crc32sum_imports cli/imports-test.sh "${CMAKE_OBJDUMP}"
-  $<TARGET_FILE:crc32sum>)
+  $<TARGET_FILE:crc32sum> USUAL 1)
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   # The ZIP for users: both programs in both builds, the README and the licence.
   crc32_add_script_test(package_zip package/zip-test.sh "${CMAKE_BINARY_DIR}"
-    "${CMAKE_BINARY_DIR}/wine-run")
+    "${CMAKE_BINARY_DIR}/wine-run" USUAL 3)
 endif()
 
 # Windows: the window and the dialogs for real, in-process, one at a time.
@@ -35,7 +35,7 @@ add_library(test_support_win32 STATIC
 target_link_libraries(test_support_win32 PUBLIC test_support dialogs)
 
 set(WITH_PRINTER_TESTS "RealPrintDialogs.WithAPrinter*")
-crc32_add_test(dialogs_tests SERIAL
+crc32_add_test(dialogs_tests SERIAL USUAL 3
   SOURCES dialogs/FilterListTest.cpp dialogs/cCommonDialogTest.cpp dialogs/ColourFontDialogTest.cpp
           dialogs/PrintDialogTest.cpp dialogs/RealDialogTest.cpp
           $<TARGET_OBJECTS:window_resources>
@@ -48,6 +48,7 @@ add_test(NAME dialogs_tests_with_printer
   COMMAND "${PROJECT_SOURCE_DIR}/scripts/with-pdf-printer" "${CMAKE_BINARY_DIR}/wine-run"
           $<TARGET_FILE:dialogs_tests> "--gtest_filter=${WITH_PRINTER_TESTS}")
 set_tests_properties(dialogs_tests_with_printer PROPERTIES RUN_SERIAL TRUE)
+crc32_test_timeout(dialogs_tests_with_printer 5)
 # The Windows Installer package, in a fresh Wine prefix of its own: installed,
 # its Explorer verb started on a file, replaced by newer packages (in the
 # 64-bit build, first replacing the 32-bit build's package), refused over a
@@ -63,13 +64,13 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   list(APPEND msi_test_args
     "${CRC32_WIN32_BUILD_DIR}/packages/CRC32Check-${PROJECT_VERSION}-windows-x86.msi")
 endif()
-crc32_add_script_test(package_msi package/msi-test.sh ${msi_test_args})
+crc32_add_script_test(package_msi package/msi-test.sh ${msi_test_args} USUAL 45)
 set_tests_properties(package_msi PROPERTIES RUN_SERIAL TRUE)
 
-crc32_add_test(forms_tests SERIAL
+crc32_add_test(forms_tests SERIAL USUAL 4
   SOURCES forms/FormTest.cpp
   LIBRARIES forms)
-crc32_add_test(window_tests SERIAL
+crc32_add_test(window_tests SERIAL USUAL 20
   SOURCES window/WindowHarness.cpp window/WindowLayoutTest.cpp
           window/CheckWorkflowTest.cpp window/VersionLookupTest.cpp window/DetailsTest.cpp
           window/ProgramResourcesTest.cpp window/ResponsiveCheckTest.cpp window/StartTest.cpp

@@ -1,6 +1,8 @@
 // crc32sum end to end: the program itself, run as a user or a script
 // would, beside cksfv and rhash.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -428,6 +430,26 @@ TEST_F(CommandLine, StrictWithoutWarnIsSilentAndAFolderIsUnreadable) {
     EXPECT_EQ(folder.out,
               "folder: FAILED open or read\n1 checked: 0 OK, 0 FAILED, 0 missing, 1 unreadable\n");
     EXPECT_EQ(folder.err, "crc32sum: folder: Is a directory\n");
+}
+
+// --ignore-missing passes over files that are not there, never over files
+// that are there and cannot be read: a folder named in a list, a file
+// without read permission. (Root reads every file: the run drops to nobody.)
+TEST_F(CommandLine, IgnoreMissingStillFailsWhatCannotBeRead) {
+    ASSERT_EQ(Shell("chmod 755 . && mkdir folder && printf x > locked && chmod 000 locked && "
+                    "printf '00000000  folder\\n8CDC1683  locked\\nCBF43926  digits.txt\\n"
+                    "00000000  gone\\n' > l.sum")
+                  .status,
+              0);
+    const std::string asUser =
+        geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
+    const Outcome outcome = Shell(asUser + Quote(CRC32CHECK_PATH) + " -c --ignore-missing l.sum");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out,
+              "folder: FAILED open or read\nlocked: FAILED open or read\ndigits.txt: OK\n"
+              "3 checked: 1 OK, 0 FAILED, 0 missing, 2 unreadable\n");
+    EXPECT_EQ(outcome.err,
+              "crc32sum: folder: Is a directory\ncrc32sum: locked: Permission denied\n");
 }
 
 // --details of a FIFO reads it once and shows no version; nothing opens it

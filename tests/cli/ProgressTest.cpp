@@ -236,6 +236,8 @@ TEST(Progress, TheLineSaysWhatIsDoneAndWhatIsKnownOfTheWhole) {
          {std::int64_t{12} << 20, 8},
          "3.0 MiB of 12.0 MiB (25%), 2 of 8 files, 3.0 MiB/s"},
         {std::int64_t{5} << 30, 0, 2, {std::nullopt, 1}, "5.0 GiB, 0 of 1 file, 2.5 GiB/s"},
+        // A total known to be nothing: no share of it to show.
+        {0, 1, 1, {0, 1}, "0 B, 1 of 1 file, 0 B/s"},
         // A file that grew while read: never past 100%.
         {200, 1, 1, {100, 1}, "200 B of 100 B (100%), 1 of 1 file, 200 B/s"},
     };

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/NameCheck.h"
 #include "tests/cli/CommandLineFixture.h"
 
 namespace {
@@ -92,41 +91,23 @@ TEST_F(Tree, AnUnreadableFolderIsReportedAndTheWalkGoesOn) {
     ASSERT_EQ(Shell("chmod 755 t/sub").status, 0);
 }
 
-TEST(ChecksumInName, TheLastGroupOfEightHexDigitsInTheFilesOwnName) {
-    const struct {
-        const char* name;
-        std::optional<std::uint32_t> crc;
-    } cases[] = {
-        {"episode [89ABCDEF].mkv", 0x89ABCDEF},
-        {"episode (89abcdef).mkv", 0x89ABCDEF},
-        {"[00000001] episode [89ABCDEF].mkv", 0x89ABCDEF},
-        {"episode [89ABCDEF] (notahex).mkv", 0x89ABCDEF},
-        {"episode [89ABCDEF)].mkv", std::nullopt},
-        {"episode [89ABCDE].mkv", std::nullopt},
-        {"episode [89ABCDEF0].mkv", std::nullopt},
-        {"episode [89ABCDEG].mkv", std::nullopt},
-        {"[89ABCDEF]/episode.mkv", std::nullopt},
-        {"folder [00000001]/episode [89ABCDEF].mkv", 0x89ABCDEF},
-        {"[89ABCDEF]", 0x89ABCDEF},
-        {"", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(cli::ChecksumInName(c.name), c.crc) << c.name;
-    }
-}
-
+// A link found in the tree whose target is gone is missing, as a name
+// given that names nothing is.
 TEST_F(Tree, NamesThatCarryTheirChecksumAreVerified) {
     ASSERT_EQ(Shell("mkdir n && printf 123456789 > 'n/good [CBF43926].bin' && "
-                    "printf 12345678 > 'n/bad (CBF43926).bin' && printf x > n/plain.bin")
+                    "printf 12345678 > 'n/bad (CBF43926).bin' && printf x > n/plain.bin && "
+                    "ln -s nowhere 'n/dangling [CBF43926].bin'")
                   .status,
               0);
     const Outcome checked = Run("--check-names -r n");
     EXPECT_EQ(checked.status, 1);
     EXPECT_EQ(checked.out,
               "n/bad (CBF43926).bin: FAILED\n"
+              "n/dangling [CBF43926].bin: missing\n"
               "n/good [CBF43926].bin: OK\n"
               "n/plain.bin: no checksum in the name\n"
-              "2 checked: 1 OK, 1 FAILED, 0 missing, 1 without a checksum in the name\n");
+              "3 checked: 1 OK, 1 FAILED, 1 missing, 1 without a checksum in the name\n");
+    EXPECT_EQ(checked.err, "crc32sum: n/dangling [CBF43926].bin: No such file or directory\n");
     const Outcome good = Run("--check-names --quiet 'n/good [CBF43926].bin'");
     EXPECT_EQ(good.status, 0);
     EXPECT_EQ(good.out, "");

@@ -1,7 +1,8 @@
-// What only a stream that reads on two threads can get wrong: a fault met by
-// either side and tried again, a helper that cannot start, is held back or
-// blocks for good, stopping it wherever it is, many streams and threads at
-// once, an interrupt from another thread or before the helper exists.
+// What only reading on two threads can get wrong: a fault met by either
+// side and tried again, a helper that cannot start, is held back, blocks
+// for good, is overtaken, comes short or is slower than the caller, stopping
+// it wherever it is, many streams and threads at once, an interrupt from
+// another thread.
 
 #include "engine/OrderedPieces.h"
 
@@ -14,15 +15,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
-#include <functional>
 #include <future>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -31,155 +27,27 @@
 #include "engine/cCRC32.h"
 #include "platform/FileServices.h"
 #include "platform/RuntimeError.h"
-#include "platform/Utf8Path.h"
+#include "tests/engine/ScriptedSource.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ThreadStarters.h"
 
 namespace {
 
 using testing_support::Bytes;
+using testing_support::kDeviceError;
 using testing_support::RandomBytes;
+using testing_support::ReadChecking;
+using testing_support::ScriptedSource;
 using testing_support::TempDir;
+using testing_support::ThreadEndsReported;
 using testing_support::ThreadsCannotStart;
 using testing_support::ThreadsHeldBack;
 
 constexpr std::size_t kBlock = 8192;
 constexpr std::size_t kPiece = 256 * 1024;
 constexpr std::size_t kBlocksInPiece = kPiece / kBlock;
-constexpr std::int32_t kDeviceError = 57;
-constexpr std::int32_t kInputPastEnd = 62;
-
-// The bytes of a file, served to either side: a fault at one offset the
-// first few times it is read (or always), the helper's reads held until
-// released, a file cut short and grown back, and a record of who asked for
-// what and who has read what.
-class ScriptedSource final : public PieceSource {
-public:
-    explicit ScriptedSource(const Bytes& data) : data_(data) {}
-
-    // Reads of `offset` fail `times` times (-1: always), whoever reads.
-    void FailAt(std::int64_t offset, int times) {
-        const std::lock_guard hold(lock_);
-        failAt_ = offset;
-        failuresLeft_ = times;
-    }
-    void BlockHelper() {
-        const std::lock_guard hold(lock_);
-        helperBlocked_ = true;
-    }
-    void UnblockHelper() {
-        {
-            const std::lock_guard hold(lock_);
-            helperBlocked_ = false;
-        }
-        changed_.notify_all();
-    }
-    // Runs `action` once, when the caller first reads `offset`: to let a
-    // held-back or blocked helper go once the caller has read on alone.
-    void WhenCallerReads(std::int64_t offset, std::function<void()> action) {
-        const std::lock_guard hold(lock_);
-        actionAt_ = offset;
-        action_ = std::move(action);
-    }
-    // Waits until `side` has met the fault; false if it has not within a
-    // time no working system needs.
-    bool WaitForFaultMetBy(ReadingSide side) {
-        std::unique_lock hold(lock_);
-        return changed_.wait_for(hold, std::chrono::seconds(60),
-                                 [&] { return faultsMet_[side] > 0; });
-    }
-    // Reads serve no bytes from `length` on, as if the file had been cut
-    // there; a length past the data grows it back.
-    void CutTo(std::int64_t length) {
-        const std::lock_guard hold(lock_);
-        length_ = length;
-    }
-    // Waits until `side` has finished a read of `offset`; false if it has
-    // not within a time no working system needs.
-    bool WaitForReadBy(ReadingSide side, std::int64_t offset) {
-        std::unique_lock hold(lock_);
-        return changed_.wait_for(hold, std::chrono::seconds(60), [&] {
-            return finished_.count({side, offset}) > 0;
-        });
-    }
-    int FaultsMetBy(ReadingSide side) {
-        const std::lock_guard hold(lock_);
-        return faultsMet_[side];
-    }
-    int ReadsBy(ReadingSide side) {
-        const std::lock_guard hold(lock_);
-        return reads_[side];
-    }
-
-    std::size_t ReadAt(ReadingSide side, std::span<std::uint8_t> buffer,
-                       std::int64_t offset) override {
-        std::function<void()> action;
-        {
-            const std::lock_guard hold(lock_);
-            if (side == ReadingSide::Caller && offset == actionAt_) {
-                action = std::exchange(action_, nullptr);
-            }
-        }
-        if (action) {
-            action();
-        }
-        {
-            std::unique_lock hold(lock_);
-            ++reads_[side];
-            changed_.wait(hold, [&] { return side != ReadingSide::Helper || !helperBlocked_; });
-            if (offset == failAt_ && failuresLeft_ != 0) {
-                failuresLeft_ -= failuresLeft_ > 0 ? 1 : 0;
-                ++faultsMet_[side];
-                changed_.notify_all();
-                hold.unlock();
-                platform::RaiseError(kDeviceError, "test source", "the device failed");
-            }
-        }
-        const std::size_t count = Served(buffer.size(), offset);
-        std::copy_n(data_.begin() + offset, count, buffer.begin());
-        {
-            const std::lock_guard hold(lock_);
-            finished_.insert({side, offset});
-        }
-        changed_.notify_all();
-        return count;
-    }
-
-    // The stream's way to this source.
-    cBinaryFileStream::SourceOpener Opener() {
-        struct Forward final : PieceSource {
-            explicit Forward(ScriptedSource& to) : to_(to) {}
-            std::size_t ReadAt(ReadingSide side, std::span<std::uint8_t> buffer,
-                               std::int64_t offset) override {
-                return to_.ReadAt(side, buffer, offset);
-            }
-            ScriptedSource& to_;
-        };
-        return [this](std::int16_t) { return std::make_unique<Forward>(*this); };
-    }
-
-private:
-    // How many of `wanted` bytes from `offset` the file holds now.
-    std::size_t Served(std::size_t wanted, std::int64_t offset) {
-        const std::lock_guard hold(lock_);
-        const std::int64_t end = std::min<std::int64_t>(std::ssize(data_), length_);
-        return static_cast<std::size_t>(
-            std::clamp<std::int64_t>(end - offset, 0, static_cast<std::int64_t>(wanted)));
-    }
-
-    const Bytes& data_;
-    std::mutex lock_;
-    std::condition_variable changed_;
-    std::int64_t failAt_ = -1;
-    int failuresLeft_ = 0;
-    std::int64_t actionAt_ = -1;
-    std::function<void()> action_;
-    bool helperBlocked_ = false;
-    std::int64_t length_ = INT64_MAX;
-    std::map<ReadingSide, int> faultsMet_;
-    std::map<ReadingSide, int> reads_;
-    std::set<std::pair<ReadingSide, std::int64_t>> finished_;  // side, offset
-};
+// Pieces of a size only these tests use: many of them cost little.
+constexpr std::size_t kSmallPiece = 4096;
 
 // Reads the stream to its end in blocks of `block` bytes, trying a block
 // that raises again, up to `tries` faults in all; answers the bytes handed
@@ -207,27 +75,6 @@ std::pair<Bytes, int> ReadThroughFaults(cBinaryFileStream& stream, std::size_t b
 
 bool IsPrefixOf(const Bytes& part, const Bytes& whole) {
     return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
-}
-
-// Reads `stream`, which stands at `offset`, to its end or its first error
-// in blocks of `block` bytes, checking every block against `data`; answers
-// the error's number (0 at the end) and the bytes handed out in all.
-std::pair<std::int32_t, std::size_t> ReadChecking(cBinaryFileStream& stream, const Bytes& data,
-                                                  std::size_t block = kBlock,
-                                                  std::size_t offset = 0) {
-    std::vector<std::uint8_t> buffer(block);
-    try {
-        for (std::span<const std::uint8_t> view; !(view = stream.ReadBlock(buffer)).empty();) {
-            if (!std::equal(view.begin(), view.end(), data.begin() + offset)) {
-                ADD_FAILURE() << "wrong bytes at " << offset;
-                break;
-            }
-            offset += view.size();
-        }
-    } catch (const platform::RuntimeError& error) {
-        return {error.Number(), offset};
-    }
-    return {0, offset};
 }
 
 using RetryCase = std::tuple<std::size_t, ReadingSide, bool>;  // block, who meets it, lasting
@@ -342,100 +189,73 @@ TEST(OrderedPieces, AnyPieceTakenAgainIsReadAgain) {
     }
 }
 
-class AShortPiece : public testing::TestWithParam<std::size_t> {};
-
-// A piece that comes back short is where the file ended when it was read:
-// the stream raises 62 at the block that reaches that end, and hands out no
-// byte of a later piece, even though the file has grown back by the time
-// the next piece is read. Blocks that end inside the short piece, and ones
-// gathered across pieces. Every piece is the caller's own read, so that the
-// file grows back exactly when the next piece is read.
-TEST_P(AShortPiece, EndsTheReadThereThoughTheFileGrowsBack) {
-    const std::size_t block = GetParam();
-    const TempDir dir;
-    const Bytes data = RandomBytes(6 * kPiece, 97);
-    const std::string path = dir.Write("regrown.bin", data);
-    constexpr std::size_t kCut = kPiece + 5000;
-    ScriptedSource source(data);
-    source.CutTo(kCut);
-    source.WhenCallerReads(2 * kPiece, [&] { source.CutTo(std::ssize(data)); });
-    const ThreadsCannotStart noHelper;
-    cBinaryFileStream stream(source.Opener());
-    stream.file(path);
-    const auto [error, offset] = ReadChecking(stream, data, block);
-    EXPECT_EQ(error, kInputPastEnd);
-    EXPECT_EQ(offset, kCut / block * block);
+// Whether `piece` is piece `index` of `data`, in pieces of `size` bytes.
+bool IsPieceOf(std::span<const std::uint8_t> piece, const Bytes& data, std::int64_t index,
+               std::size_t size) {
+    const std::size_t from = static_cast<std::size_t>(index) * size;
+    return piece.size() == std::min(size, data.size() - from) &&
+           std::equal(piece.begin(), piece.end(), data.begin() + static_cast<std::ptrdiff_t>(from));
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, AShortPiece,
-                         testing::Values(std::size_t{8192}, std::size_t{10000},
-                                         std::size_t{300000}));
-
-#ifndef _WIN32
-// (On Windows no other program may write the file while it is open.)
-// A piece the helper read before the file was cut is handed out only up to
-// the file's new length, and 62 is raised at the block that reaches it, as
-// reading block by block would. The cut waits until the helper has read the
-// piece after it too: the piece is then in hand, read ahead, whenever the
-// caller reaches it.
-TEST(OrderedPieces, APieceReadAheadBeforeACutIsHandedOutOnlyUpToTheFilesLength) {
-    const TempDir dir;
-    const Bytes data = RandomBytes(6 * kPiece, 98);
-    const std::string path = dir.Write("cut.bin", data);
-    constexpr std::size_t kCut = kPiece + 12'000;
+// A helper whose read blocks while the caller reads on alone past it, by
+// more pieces than there are slots, reads on ahead of the caller once that
+// read ends: not the pieces already handed out, and not nothing.
+TEST(OrderedPieces, AHelperOvertakenByMoreThanItsSlotsReadsOnAheadOfTheCaller) {
+    constexpr std::int64_t kPieces = 24;
+    constexpr std::int64_t kOvertaken = 10;  // more than the four slots
+    const Bytes data = RandomBytes(kPieces * kSmallPiece, 74);
     ScriptedSource source(data);
-    ThreadsHeldBack held;  // until the caller has read piece 0 itself
-    cBinaryFileStream stream(source.Opener());
-    stream.file(path);
-    std::vector<std::uint8_t> first(kBlock);
-    ASSERT_EQ(stream.ReadBlock(first).size(), kBlock);
-    held.Release();
-    ASSERT_TRUE(source.WaitForReadBy(ReadingSide::Helper, 2 * kPiece));
-    std::filesystem::resize_file(platform::PathFromUtf8(path), kCut);
-    source.CutTo(kCut);
-    const auto [error, offset] = ReadChecking(stream, data, kBlock, kBlock);
-    EXPECT_EQ(error, kInputPastEnd);
-    EXPECT_EQ(offset, kCut / kBlock * kBlock);
-}
-#endif
-
-// An interrupt that comes before the helper exists still stops the read,
-// until the stream is given its file again.
-TEST(cBinaryFileStream, AnInterruptBeforeTheFirstReadHoldsUntilTheFileIsGivenAgain) {
-    const TempDir dir;
-    const Bytes data = RandomBytes(6 * kPiece, 94);
-    const std::string path = dir.Write("early.bin", data);
-    cBinaryFileStream stream;
-    stream.file(path);
-    stream.Interrupt();
-    std::vector<std::uint8_t> buffer(kBlock);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        EXPECT_THROW(stream.ReadBlock(buffer), platform::RuntimeError) << attempt;
+    source.BlockHelper();
+    OrderedPieces pieces(source, std::ssize(data), kSmallPiece);
+    EXPECT_TRUE(source.WaitForReadsBy(ReadingSide::Helper, 1));
+    for (std::int64_t index = 0; index < kOvertaken; ++index) {
+        EXPECT_TRUE(IsPieceOf(pieces.Take(index).bytes, data, index, kSmallPiece)) << index;
     }
-    stream.file(path);
-    EXPECT_EQ(stream.ReadBlock(buffer).size(), kBlock);
+    source.UnblockHelper();
+    // Its next read is the first piece the caller has not read.
+    ASSERT_TRUE(source.WaitForReadsBy(ReadingSide::Helper, 2));
+    EXPECT_EQ(source.OffsetsReadBy(ReadingSide::Helper)[1],
+              kOvertaken * static_cast<std::int64_t>(kSmallPiece));
+    for (std::int64_t index = kOvertaken; index < kPieces; ++index) {
+        EXPECT_TRUE(IsPieceOf(pieces.Take(index).bytes, data, index, kSmallPiece)) << index;
+    }
 }
 
-// An interrupt that comes while the caller reads (from another thread, in
-// the middle of a piece's read) stops the stream at the next piece it
-// needs, with the error of a cancelled read, after only the file's bytes.
-TEST(cBinaryFileStream, AnInterruptWhileReadingStopsAtTheNextPiece) {
-    const TempDir dir;
-    const Bytes data = RandomBytes(10 * kPiece, 96);
-    const std::string path = dir.Write("stopped.bin", data);
+// A piece that comes short is where the file ends: the helper reads no
+// piece after it, and ends; the caller reads on alone.
+TEST(OrderedPieces, AfterAShortReadTheHelperReadsNoMore) {
+    const Bytes data = RandomBytes(16 * kSmallPiece, 75);
     ScriptedSource source(data);
-    const ThreadsCannotStart noHelper;  // every piece is the caller's own read
-    cBinaryFileStream stream(source.Opener());
-    stream.file(path);
-    std::thread interrupter;
-    source.WhenCallerReads(3 * static_cast<std::int64_t>(kPiece), [&] {
-        interrupter = std::thread([&] { stream.Interrupt(); });
-        interrupter.join();
-    });
-    const auto [error, offset] = ReadChecking(stream, data);
-    EXPECT_NE(error, 0) << "read to the end after the interrupt";
-    EXPECT_NE(error, 62);
-    EXPECT_EQ(offset, 4 * kPiece);  // the piece being read when it came, and no more
+    source.CutTo(kSmallPiece + kSmallPiece / 2);  // piece 1 comes short
+    const ThreadEndsReported ends([&] { source.HelperEnded(); });
+    OrderedPieces pieces(source, std::ssize(data), kSmallPiece);
+    // Nobody takes a piece meanwhile: the helper reads pieces 0 and 1, and
+    // going on past the short one it would begin a third read.
+    ASSERT_TRUE(source.WaitForHelperToEndOrRead(3));
+    EXPECT_EQ(source.ReadsBy(ReadingSide::Helper), 2);
+    EXPECT_TRUE(pieces.Take(2).bytes.empty());
+    EXPECT_EQ(source.ReadsBy(ReadingSide::Caller), 1);
+}
+
+// The caller waits for a piece the helper is reading as long as a few of
+// its own reads take before reading the piece itself: a helper read slower
+// than the caller's own, but within that patience, is waited for and not
+// read twice. The reads are slowed (the caller's to 100 ms, the helper's to
+// twice that, the patience four times) for a wide margin on a busy machine.
+TEST(OrderedPieces, AHelperPieceWithinTheCallersPatienceIsNotReadTwice) {
+    using std::chrono::milliseconds;
+    const Bytes data = RandomBytes(2 * kSmallPiece, 76);
+    ScriptedSource source(data);
+    source.SlowDown(ReadingSide::Caller, milliseconds(100));
+    source.SlowDown(ReadingSide::Helper, milliseconds(200));
+    ThreadsHeldBack held;  // until the caller has timed a read of its own
+    OrderedPieces pieces(source, std::ssize(data), kSmallPiece);
+    EXPECT_TRUE(IsPieceOf(pieces.Take(0).bytes, data, 0, kSmallPiece));
+    held.Release();
+    ASSERT_TRUE(source.WaitForReadsBy(ReadingSide::Helper, 1));
+    EXPECT_TRUE(IsPieceOf(pieces.Take(1).bytes, data, 1, kSmallPiece));
+    EXPECT_EQ(source.ReadsBy(ReadingSide::Caller), 1);
+    EXPECT_EQ(source.ReadsBy(ReadingSide::Helper), 1);
 }
 
 #ifdef _WIN32
@@ -621,31 +441,6 @@ TEST(OrderedPieces, AnInterruptFromAnotherThreadNeverHandsOutWrongBytes) {
         interrupter.join();
         stream.Dispose();
     }
-}
-
-// Streams opened on several threads at once each get a number of their own.
-TEST(cBinaryFileStream, StreamsOpenedOnManyThreadsAtOnceEachGetANumber) {
-    const TempDir dir;
-    const Bytes data = RandomBytes(1000, 95);
-    const std::string path = dir.Write("shared.bin", data);
-    std::atomic<int> failures{0};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 8; ++t) {
-        threads.emplace_back([&] {
-            for (int round = 0; round < 200; ++round) {
-                try {
-                    cBinaryFileStream stream;
-                    stream.file(path);
-                } catch (const platform::RuntimeError&) {
-                    ++failures;
-                }
-            }
-        });
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    EXPECT_EQ(failures.load(), 0);
 }
 
 }  // namespace

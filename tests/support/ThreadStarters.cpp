@@ -35,6 +35,20 @@ std::thread StartHeldBack(std::function<void()> body) {
     });
 }
 
+// What runs as each thread's work returns; copied into each thread as it
+// starts, so a thread that outlives its seam calls what it was given.
+std::function<void()>& EndReport() {
+    static std::function<void()> report;
+    return report;
+}
+
+std::thread StartReportingEnd(std::function<void()> body) {
+    return std::thread([body = std::move(body), ended = EndReport()] {
+        body();
+        ended();
+    });
+}
+
 }  // namespace
 
 ThreadsCannotStart::ThreadsCannotStart() : previous_(platform::SetThreadStarter(&FailToStart)) {}
@@ -62,6 +76,16 @@ void ThreadsHeldBack::Release() {
         HoldingGate().open = true;
     }
     HoldingGate().opened.notify_all();
+}
+
+ThreadEndsReported::ThreadEndsReported(std::function<void()> ended) {
+    EndReport() = std::move(ended);
+    previous_ = platform::SetThreadStarter(&StartReportingEnd);
+}
+
+ThreadEndsReported::~ThreadEndsReported() {
+    platform::SetThreadStarter(previous_);
+    EndReport() = nullptr;
 }
 
 }  // namespace testing_support

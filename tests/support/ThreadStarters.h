@@ -1,6 +1,9 @@
 #pragma once
 // Test seams for the threads the program starts: all of them fail to
-// start, or all of them start but wait before running their work.
+// start, all of them start but wait before running their work, or they
+// report when their work ends.
+
+#include <functional>
 
 #include "platform/ThreadStart.h"
 
@@ -30,6 +33,19 @@ public:
     ThreadsHeldBack& operator=(const ThreadsHeldBack&) = delete;
 
     void Release();
+
+private:
+    platform::ThreadStarter previous_;
+};
+
+// While it lives, threads start as usual and `ended` runs on each one as
+// its work returns: for awaiting the end of a thread its owner keeps.
+class ThreadEndsReported {
+public:
+    explicit ThreadEndsReported(std::function<void()> ended);
+    ~ThreadEndsReported();
+    ThreadEndsReported(const ThreadEndsReported&) = delete;
+    ThreadEndsReported& operator=(const ThreadEndsReported&) = delete;
 
 private:
     platform::ThreadStarter previous_;
