@@ -73,9 +73,12 @@ bool NamesARemoteDevice(std::wstring_view full) {
 }
 
 // A pipe no server offers answers the wait at once with "not found"; one
-// whose instances are all busy times out; neither connects to it.
+// whose instances are all busy times out; neither connects to it. (1 would
+// be NMPWAIT_NOWAIT, 0 the pipe's default wait.)
+constexpr DWORD kPipeWaitMs = 2;
+
 bool PipeIsOffered(const std::wstring& pipe) {
-    return WaitNamedPipeW(pipe.c_str(), 1) || GetLastError() != ERROR_FILE_NOT_FOUND;
+    return WaitNamedPipeW(pipe.c_str(), kPipeWaitMs) || GetLastError() != ERROR_FILE_NOT_FOUND;
 }
 
 }  // namespace
