@@ -15,32 +15,11 @@
 #include "tests/support/win32/DialogDriver.h"
 #include "tests/support/win32/ScriptedCommonDialogs.h"
 #include "tests/window/WindowHarness.h"
-#include "window/CheckSource.h"
+#include "tests/window/CountedVersionSteps.h"
 
 namespace {
 
 using namespace testing_support;
-
-// Records the names whose version a check looked up: one per check that
-// ran to its last step.
-class CountedVersionSteps {
-public:
-    CountedVersionSteps()
-        : previous_(SetCheckVersionStep([](const std::string& path) {
-              looked.push_back(path);
-              return report::LookUpFileVersion(path);
-          })) {
-        looked.clear();
-    }
-    ~CountedVersionSteps() { SetCheckVersionStep(previous_); }
-    CountedVersionSteps(const CountedVersionSteps&) = delete;
-    CountedVersionSteps& operator=(const CountedVersionSteps&) = delete;
-
-    static inline std::vector<std::string> looked;
-
-private:
-    VersionStep previous_;
-};
 
 std::string PipeName(const char* what) {
     return "\\\\.\\pipe\\crc32check-" + std::string(what) + "-" +
