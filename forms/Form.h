@@ -4,7 +4,8 @@
 // into pixels at the screen's real DPI) and tab order; the load and click
 // events; keyboard navigation as in a dialog; the focus kept across
 // dialogs, message boxes and switching programs; files dropped on it; a new
-// layout when it moves to a monitor of another DPI. Long work runs off the
+// layout when it moves to a monitor of another DPI, with each picture drawn
+// from the icon's image of the size that DPI needs. Long work runs off the
 // window's thread (RunInBackground) while the window goes on answering.
 // Every event runs through RunEvent, so a runtime error is presented and the
 // program goes on. A design that cannot be built (two controls of one name,

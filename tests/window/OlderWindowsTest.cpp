@@ -81,8 +81,9 @@ TEST_F(OlderWindows, ALookAlikeNameIsItsOwnFileAndUnicodeNamesAndVersionsAreWhol
         std::string version;
     } cases[] = {
         {lookAlike, "12", ""},
-        {unicodeName, std::to_string(std::filesystem::file_size(
-                          platform::PathFromUtf8(FixturePath("us_english.dll")))),
+        {unicodeName,
+         std::to_string(
+             std::filesystem::file_size(platform::PathFromUtf8(FixturePath("us_english.dll")))),
          "1.06.0008"},
         {FixturePath("beyond_code_pages.dll"),
          std::to_string(std::filesystem::file_size(
