@@ -424,6 +424,10 @@ void Form::SetText(std::string_view name, const std::string& text) {
     SetWindowTextW(Control(name), platform::ToUtf16(text).c_str());
 }
 
+bool Form::EditedByUser(std::string_view name) const {
+    return SendMessageW(Control(name), EM_GETMODIFY, 0, 0) != 0;
+}
+
 std::string Form::Caption() const {
     return WindowText(hWnd());
 }

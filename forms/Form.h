@@ -68,7 +68,10 @@ public:
     std::string_view NameOf(HWND control) const;
 
     std::string Text(std::string_view control) const;
+    // Sets a control's text; a text box's counts as not edited by the user.
     void SetText(std::string_view control, const std::string& text);
+    // Whether the user has edited the text box since its text was last set.
+    bool EditedByUser(std::string_view control) const;
     std::string Caption() const;
     // The tooltip text registered for the control; empty when it has none.
     std::string Tooltip(std::string_view control) const;

@@ -108,7 +108,7 @@ void RunCheck(const std::string& path, const VersionStep& lookUpVersion,
 // documentation warns against. The box keeps the dialog's name.
 std::string frmTestCRC32::NameToCheck() {
     const std::string shown = form_.Text("txtFileName");
-    if (!dialogName_.empty() && shown == dialogName_) {
+    if (!dialogName_.empty() && shown == dialogName_ && !form_.EditedByUser("txtFileName")) {
         return platform::NativeNameOfRedirected(shown);
     }
     dialogName_.clear();  // edited since: a typed name
