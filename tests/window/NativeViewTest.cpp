@@ -55,8 +55,7 @@ TEST_F(DialogView, ANamePickedInTheDialogIsTheFileTheDialogListed) {
     ASSERT_EQ(Text("txtFileName"), listed.path);
     Click("cmdHash");
     if (std::getenv("CRC32_NATIVE_VIEW") != nullptr) {
-        const testing_support::NativeViewFile native =
-            testing_support::NativeViewFromEnvironment();
+        const testing_support::NativeViewFile native = testing_support::NativeViewFromEnvironment();
         EXPECT_TRUE(presented.empty());
         EXPECT_EQ(Text("txtCRC32"), native.crc);
     } else {  // a file of the 32-bit view alone is not there for the typed name
