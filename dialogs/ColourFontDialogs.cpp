@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <cwchar>
+#include <string_view>
 
 #include "dialogs/CommonDialogApi.h"
 #include "dialogs/cCommonDialog.h"
@@ -15,8 +17,8 @@ using dialogs::CommonDialogs;
 
 // The records' sizes as the library checks them: 36 and 60 bytes on 32-bit
 // Windows, larger with 64-bit pointers.
-constexpr DWORD kChooseColorSize = sizeof(CHOOSECOLORA);
-constexpr DWORD kChooseFontSize = sizeof(CHOOSEFONTA);
+constexpr DWORD kChooseColorSize = sizeof(CHOOSECOLORW);
+constexpr DWORD kChooseFontSize = sizeof(CHOOSEFONTW);
 #ifndef _WIN64
 static_assert(kChooseColorSize == 36 && kChooseFontSize == 60);
 #endif
@@ -26,13 +28,13 @@ constexpr BYTE kTrueByte = 255;
 // not supply, or expect an Apply handler.
 constexpr DWORD kRefusedFontFlags = CF_ENABLEHOOK | CF_ENABLETEMPLATE | CF_APPLY;
 
-// The font record with a face-name field one byte longer than the
-// platform's 32 bytes; the platform reads the first 32.
+// The font record with a face-name field one character longer than the
+// platform's 32; the platform reads the first 32.
 struct LogFontWithLongFace {
-    LOGFONTA font;
-    char faceNameByte33;
+    LOGFONTW font;
+    wchar_t faceNameChar33;
 };
-static_assert(offsetof(LogFontWithLongFace, faceNameByte33) == sizeof(LOGFONTA));
+static_assert(offsetof(LogFontWithLongFace, faceNameChar33) == sizeof(LOGFONTW));
 
 HWND OwnerWindow(std::intptr_t owner) {
     return owner == cCommonDialog::kNoOwner ? nullptr : reinterpret_cast<HWND>(owner);
@@ -43,23 +45,27 @@ LONG RoundHalfEven(double value) {
     return static_cast<LONG>(std::lrint(value));
 }
 
+bool IsLowSurrogate(wchar_t unit) {
+    return unit >= 0xDC00 && unit < 0xE000;
+}
+
 // Places `name` in the face-name field. The platform reads the field as a
-// NUL-terminated text of at most 32 bytes, so a longer name is cut (at a
-// character boundary) to leave its NUL inside them; real face names are
-// far shorter.
+// NUL-terminated text of at most 32 characters, so a longer name is cut
+// (never inside a character of two units) to leave its NUL inside them;
+// real face names are far shorter.
 void PutFaceName(LogFontWithLongFace& record, const std::string& name) {
-    const std::string ansi = platform::ToAnsi(name);
-    std::size_t length = std::min<std::size_t>(ansi.size(), LF_FACESIZE - 1);
-    while (length > 0 && length < ansi.size() && (ansi[length] & 0xC0) == 0x80) {
+    const std::wstring wide = platform::ToUtf16(name);
+    std::size_t length = std::min<std::size_t>(wide.size(), LF_FACESIZE - 1);
+    if (length > 0 && length < wide.size() && IsLowSurrogate(wide[length])) {
         --length;
     }
-    std::memcpy(record.font.lfFaceName, ansi.data(), length);
+    std::wmemcpy(record.font.lfFaceName, wide.data(), length);
 }
 
 // The face name up to its NUL, as text.
 std::string TakeFaceName(const LogFontWithLongFace& record) {
-    const char* face = record.font.lfFaceName;
-    return platform::FromAnsi(std::string(face, strnlen(face, LF_FACESIZE + 1)));
+    const wchar_t* face = record.font.lfFaceName;
+    return platform::FromUtf16(std::wstring_view(face, wcsnlen(face, LF_FACESIZE + 1)));
 }
 
 }  // namespace
@@ -94,7 +100,7 @@ bool cCommonDialog::VBChooseColor(ChooseColorArgs& args) {
     // Reset like every other dialog, so an old error never outlives this one.
     apiReturn = 0;
     extendedError = 0;
-    CHOOSECOLORA record{};
+    CHOOSECOLORW record{};
     record.lStructSize = kChooseColorSize;
     record.hwndOwner = OwnerWindow(args.Owner);
     record.rgbResult = static_cast<COLORREF>(args.Color);
@@ -108,7 +114,7 @@ bool cCommonDialog::VBChooseColor(ChooseColorArgs& args) {
     record.lpCustColors = customColors.data();
 
     const auto& api = CommonDialogs();
-    apiReturn = api.ChooseColorA(&record);
+    apiReturn = api.ChooseColorW(&record);
     if (apiReturn == 1) {
         args.Color = static_cast<std::int32_t>(record.rgbResult);
         return true;
@@ -150,7 +156,7 @@ bool cCommonDialog::VBChooseFont(ChooseFontArgs& args) {
     logFont.font.lfStrikeOut = font.Strikethrough() ? kTrueByte : 0;
     PutFaceName(logFont, font.Name());
 
-    CHOOSEFONTA record{};
+    CHOOSEFONTW record{};
     record.lStructSize = kChooseFontSize;
     record.hwndOwner = OwnerWindow(args.Owner);
     record.hDC = reinterpret_cast<HDC>(args.PrinterDC);
@@ -162,7 +168,7 @@ bool cCommonDialog::VBChooseFont(ChooseFontArgs& args) {
     record.nSizeMax = args.MaxSize;
 
     const auto& api = CommonDialogs();
-    apiReturn = api.ChooseFontA(&record);
+    apiReturn = api.ChooseFontW(&record);
     if (apiReturn != 1) {
         if (apiReturn != 0) {
             extendedError = static_cast<std::int32_t>(api.CommDlgExtendedError());

@@ -3,8 +3,8 @@
 namespace dialogs {
 
 CommonDialogApi SystemCommonDialogs() {
-    return {&::GetOpenFileNameA, &::GetSaveFileNameA, &::GetFileTitleA, &::CommDlgExtendedError,
-            &::ChooseColorA,     &::ChooseFontA,      &::PrintDlgA,     &::PageSetupDlgA};
+    return {&::GetOpenFileNameW, &::GetSaveFileNameW, &::GetFileTitleW, &::CommDlgExtendedError,
+            &::ChooseColorW,     &::ChooseFontW,      &::PrintDlgW,     &::PageSetupDlgW};
 }
 
 CommonDialogApi& CommonDialogs() {

@@ -9,15 +9,17 @@
 
 namespace dialogs {
 
+// The wide entry points: a name reaches the library, and comes back, as it
+// is, whatever the ANSI code page.
 struct CommonDialogApi {
-    BOOL(WINAPI* GetOpenFileNameA)(LPOPENFILENAMEA record);
-    BOOL(WINAPI* GetSaveFileNameA)(LPOPENFILENAMEA record);
-    short(WINAPI* GetFileTitleA)(LPCSTR path, LPSTR buffer, WORD size);
+    BOOL(WINAPI* GetOpenFileNameW)(LPOPENFILENAMEW record);
+    BOOL(WINAPI* GetSaveFileNameW)(LPOPENFILENAMEW record);
+    short(WINAPI* GetFileTitleW)(LPCWSTR path, LPWSTR buffer, WORD size);
     DWORD(WINAPI* CommDlgExtendedError)();
-    BOOL(WINAPI* ChooseColorA)(LPCHOOSECOLORA record);
-    BOOL(WINAPI* ChooseFontA)(LPCHOOSEFONTA record);
-    BOOL(WINAPI* PrintDlgA)(LPPRINTDLGA record);
-    BOOL(WINAPI* PageSetupDlgA)(LPPAGESETUPDLGA record);
+    BOOL(WINAPI* ChooseColorW)(LPCHOOSECOLORW record);
+    BOOL(WINAPI* ChooseFontW)(LPCHOOSEFONTW record);
+    BOOL(WINAPI* PrintDlgW)(LPPRINTDLGW record);
+    BOOL(WINAPI* PageSetupDlgW)(LPPAGESETUPDLGW record);
 };
 
 // The library's own functions.

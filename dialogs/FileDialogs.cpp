@@ -10,9 +10,10 @@ namespace {
 using dialogs::CommonDialogs;
 
 constexpr std::size_t kPathBuffer = 260;
-// The record in its original form, without the later fields: 76 bytes on
-// 32-bit Windows, more with 64-bit pointers.
-constexpr DWORD kOpenFileNameSize = offsetof(OPENFILENAMEA, pvReserved);
+// The record in its original form, without the later fields
+// (OPENFILENAME_SIZE_VERSION_400W): 76 bytes on 32-bit Windows, more with
+// 64-bit pointers.
+constexpr DWORD kOpenFileNameSize = offsetof(OPENFILENAMEW, pvReserved);
 #ifndef _WIN64
 static_assert(kOpenFileNameSize == 76);
 #endif
@@ -22,26 +23,31 @@ constexpr DWORD kRefusedCallerFlags = OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
 constexpr std::int32_t kOpenCancelledFilterIndex = -1;
 constexpr std::int32_t kSaveCancelledFilterIndex = 0;
 
-// The 260-character buffer holding `text` (already in the ANSI code page)
-// and NULs, plus one more NUL so that even a text of exactly 260 characters
-// ends inside the buffer.
-std::string PathBuffer(const std::string& ansiText) {
-    std::string buffer = ansiText;
-    buffer.resize(kPathBuffer + 1, '\0');
-    return buffer;
-}
-
-// A text that does not fit the 260-character buffer (in characters, or in
-// bytes once converted) is refused before any dialog is shown.
-void RequireFitsPathBuffer(const std::string& text, const std::string& ansiText) {
-    if (platform::ToUtf16(text).size() > kPathBuffer || ansiText.size() > kPathBuffer) {
+// A text that does not fit the 260-character buffer is refused before any
+// dialog is shown.
+std::wstring FittingPathText(const std::string& text) {
+    std::wstring wide = platform::ToUtf16(text);
+    if (wide.size() > kPathBuffer) {
         platform::RaiseRuntimeError(platform::errors::InvalidArgument);
     }
+    return wide;
+}
+
+// The 260-character buffer holding `text` and NULs, plus one more NUL so
+// that even a text of exactly 260 characters ends inside the buffer.
+std::wstring PathBuffer(std::wstring text) {
+    text.resize(kPathBuffer + 1, L'\0');
+    return text;
+}
+
+// The text of a buffer the library filled, up to its NUL.
+std::string TextOfBuffer(const std::wstring& buffer) {
+    return platform::FromUtf16(std::wstring_view(buffer.c_str()));
 }
 
 // Empty text leaves the platform's default, so it is handed over as none.
-const char* OptionalText(const std::string& ansiText) {
-    return ansiText.empty() ? nullptr : ansiText.c_str();
+const wchar_t* OptionalText(const std::wstring& text) {
+    return text.empty() ? nullptr : text.c_str();
 }
 
 }  // namespace
@@ -68,22 +74,19 @@ bool cCommonDialog::ShowFileDialog(FileDialogArgs& args, std::uint32_t ownFlags,
     apiReturn = 0;
     extendedError = 0;
     const DWORD flagWord = ownFlags | (static_cast<DWORD>(args.flags) & ~kRefusedCallerFlags);
-    const std::string filterList = platform::ToAnsi(dialogs::ToFilterList(args.Filter));
+    const std::string filterList = dialogs::ToFilterList(args.Filter);
+    const std::wstring wideFilterList = platform::ToUtf16(filterList);
 
-    const std::string ansiFilename = platform::ToAnsi(args.Filename);
-    const std::string ansiTitle = platform::ToAnsi(args.FileTitle);
-    RequireFitsPathBuffer(args.Filename, ansiFilename);
-    RequireFitsPathBuffer(args.FileTitle, ansiTitle);
-    std::string fileBuffer = PathBuffer(ansiFilename);
-    std::string titleBuffer = PathBuffer(ansiTitle);
-    const std::string initDir = platform::ToAnsi(args.InitDir);
-    const std::string dlgTitle = platform::ToAnsi(args.DlgTitle);
-    const std::string defaultExt = platform::ToAnsi(args.DefaultExt);
+    std::wstring fileBuffer = PathBuffer(FittingPathText(args.Filename));
+    std::wstring titleBuffer = PathBuffer(FittingPathText(args.FileTitle));
+    const std::wstring initDir = platform::ToUtf16(args.InitDir);
+    const std::wstring dlgTitle = platform::ToUtf16(args.DlgTitle);
+    const std::wstring defaultExt = platform::ToUtf16(args.DefaultExt);
 
-    OPENFILENAMEA record{};
+    OPENFILENAMEW record{};
     record.lStructSize = kOpenFileNameSize;
     record.hwndOwner = args.Owner == kNoOwner ? nullptr : reinterpret_cast<HWND>(args.Owner);
-    record.lpstrFilter = filterList.c_str();
+    record.lpstrFilter = wideFilterList.c_str();
     record.nFilterIndex = static_cast<DWORD>(args.FilterIndex);
     record.lpstrFile = fileBuffer.data();
     record.nMaxFile = kPathBuffer;
@@ -95,14 +98,14 @@ bool cCommonDialog::ShowFileDialog(FileDialogArgs& args, std::uint32_t ownFlags,
     record.Flags = flagWord;
 
     const auto& api = CommonDialogs();
-    apiReturn = save ? api.GetSaveFileNameA(&record) : api.GetOpenFileNameA(&record);
+    apiReturn = save ? api.GetSaveFileNameW(&record) : api.GetOpenFileNameW(&record);
 
     if (apiReturn == 1) {
-        args.Filename = dialogs::TextBeforeNul(platform::FromAnsi(fileBuffer));
-        args.FileTitle = dialogs::TextBeforeNul(platform::FromAnsi(titleBuffer));
+        args.Filename = TextOfBuffer(fileBuffer);
+        args.FileTitle = TextOfBuffer(titleBuffer);
         args.flags = static_cast<std::int32_t>(record.Flags);
         args.FilterIndex = static_cast<std::int32_t>(record.nFilterIndex);
-        args.Filter = dialogs::PickFilterEntry(platform::FromAnsi(filterList), args.FilterIndex);
+        args.Filter = dialogs::PickFilterEntry(filterList, args.FilterIndex);
         return true;
     }
     if (apiReturn != 0) {
@@ -117,10 +120,10 @@ bool cCommonDialog::ShowFileDialog(FileDialogArgs& args, std::uint32_t ownFlags,
 }
 
 std::string cCommonDialog::VBGetFileTitle(const std::string& sFile) {
-    std::string buffer(kPathBuffer, '\0');
-    const std::string path = platform::ToAnsi(sFile);
-    if (CommonDialogs().GetFileTitleA(path.c_str(), buffer.data(), kPathBuffer) != 0) {
+    std::wstring buffer(kPathBuffer, L'\0');
+    const std::wstring path = platform::ToUtf16(sFile);
+    if (CommonDialogs().GetFileTitleW(path.c_str(), buffer.data(), kPathBuffer) != 0) {
         return {};
     }
-    return dialogs::TextBeforeNul(platform::FromAnsi(buffer));
+    return TextOfBuffer(buffer);
 }

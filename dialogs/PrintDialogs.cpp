@@ -1,6 +1,7 @@
 // The print and page-setup dialogs of cCommonDialog.
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
@@ -14,14 +15,16 @@ using dialogs::CommonDialogs;
 
 // The records' sizes as the library checks them: 66 and 84 bytes in the
 // packed 32-bit layout, larger with 64-bit pointers.
-constexpr DWORD kPrintDlgSize = sizeof(PRINTDLGA);
-constexpr DWORD kPageSetupDlgSize = sizeof(PAGESETUPDLGA);
+constexpr DWORD kPrintDlgSize = sizeof(PRINTDLGW);
+constexpr DWORD kPageSetupDlgSize = sizeof(PAGESETUPDLGW);
 #ifndef _WIN64
 static_assert(kPrintDlgSize == 66 && kPageSetupDlgSize == 84);
 #endif
 // The part of the device mode the class reads: the original record, up to
-// and including the display frequency's first half.
-constexpr std::size_t kDeviceModeBytes = 122;
+// and including the display frequency's first half (122 bytes in the ANSI
+// form, whose two names take half the room).
+constexpr std::size_t kDeviceModeBytes = offsetof(DEVMODEW, dmDisplayFrequency) + 2;
+static_assert(kDeviceModeBytes == 122 + CCHDEVICENAME + CCHFORMNAME);
 // Hook and template bits of the print and setup dialogs.
 constexpr DWORD kHookAndTemplateBits = 0xF000;
 constexpr std::int32_t kRangePages = 1;
@@ -39,8 +42,8 @@ void FreeBlocks(HGLOBAL devMode, HGLOBAL devNames) {
 // Copies the first 122 bytes of the dialog's device mode (fewer when the
 // block is smaller) into `settings`, then frees the blocks the dialog
 // allocated: the class keeps only its copy.
-void TakeDeviceMode(HGLOBAL devMode, HGLOBAL devNames, DEVMODEA& settings) {
-    settings = DEVMODEA{};
+void TakeDeviceMode(HGLOBAL devMode, HGLOBAL devNames, DEVMODEW& settings) {
+    settings = DEVMODEW{};
     if (devMode != nullptr) {
         if (const void* block = GlobalLock(devMode)) {
             std::memcpy(&settings, block, std::min<SIZE_T>(GlobalSize(devMode), kDeviceModeBytes));
@@ -51,7 +54,7 @@ void TakeDeviceMode(HGLOBAL devMode, HGLOBAL devNames, DEVMODEA& settings) {
 }
 
 // Hands the device mode's settings to the caller's printer, in order.
-void UpdatePrinter(dialogs::PrinterObject* printer, const DEVMODEA& mode) {
+void UpdatePrinter(dialogs::PrinterObject* printer, const DEVMODEW& mode) {
     if (printer == nullptr) {
         return;
     }
@@ -108,7 +111,7 @@ bool cCommonDialog::VBPrintDlg(PrintDlgArgs& args) {
     }
     flagWord &= ~kHookAndTemplateBits;
 
-    PRINTDLGA record{};
+    PRINTDLGW record{};
     record.lStructSize = kPrintDlgSize;
     record.hwndOwner = reinterpret_cast<HWND>(args.Owner);
     record.Flags = flagWord;
@@ -118,7 +121,7 @@ bool cCommonDialog::VBPrintDlg(PrintDlgArgs& args) {
     record.nMaxPage = 0xFFFF;
 
     const auto& api = CommonDialogs();
-    apiReturn = static_cast<std::int16_t>(api.PrintDlgA(&record));
+    apiReturn = static_cast<std::int16_t>(api.PrintDlgW(&record));
     if (apiReturn != 1) {
         FreeBlocks(record.hDevMode, record.hDevNames);
         if (apiReturn != 0) {
@@ -152,7 +155,7 @@ bool cCommonDialog::VBPageSetupDlg(PageSetupArgs& args) {
     flagWord |= inches ? PSD_INTHOUSANDTHSOFINCHES : PSD_INHUNDREDTHSOFMILLIMETERS;
     const std::int32_t factor = inches ? 1000 : 100;
 
-    PAGESETUPDLGA record{};
+    PAGESETUPDLGW record{};
     record.lStructSize = kPageSetupDlgSize;
     record.hwndOwner = reinterpret_cast<HWND>(args.Owner);
     record.Flags = flagWord;
@@ -164,7 +167,7 @@ bool cCommonDialog::VBPageSetupDlg(PageSetupArgs& args) {
         ToRecordUnits(args.MinRightMargin, factor), ToRecordUnits(args.MinBottomMargin, factor)};
 
     const auto& api = CommonDialogs();
-    apiReturn = api.PageSetupDlgA(&record);
+    apiReturn = api.PageSetupDlgW(&record);
     if (apiReturn == 0) {
         FreeBlocks(record.hDevMode, record.hDevNames);
         return false;
@@ -180,7 +183,7 @@ bool cCommonDialog::VBPageSetupDlg(PageSetupArgs& args) {
     args.MinLeftMargin = FromRecordUnits(record.rtMinMargin.left, factor);
     args.MinBottomMargin = FromRecordUnits(record.rtMinMargin.bottom, factor);
     args.MinRightMargin = FromRecordUnits(record.rtMinMargin.right, factor);
-    DEVMODEA mode{};
+    DEVMODEW mode{};
     TakeDeviceMode(record.hDevMode, record.hDevNames, mode);
     args.PaperSize = mode.dmPaperSize;
     args.Orientation = mode.dmOrientation;

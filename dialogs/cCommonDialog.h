@@ -6,9 +6,9 @@
 // are never raised: the platform's return value stays in APIReturn and, for
 // a value other than 0 and 1, its extended error code in ExtendedError.
 //
-// Texts are UTF-8; the dialogs are the ANSI entry points, so texts are
-// converted to the system's ANSI code page and back (UTF-8 under the
-// program's manifest, where every name round-trips).
+// Texts are UTF-8; the dialogs are the wide entry points, so texts are
+// converted to UTF-16 and back, and every name round-trips whatever the
+// system's ANSI code page.
 
 #include <windows.h>
 
@@ -135,5 +135,5 @@ private:
     std::int32_t extendedError = 0;
     std::array<COLORREF, 16> customColors{};
     bool customColorsFilled = false;
-    DEVMODEA printerSettings{};  // the last confirmed print dialog's settings
+    DEVMODEW printerSettings{};  // the last confirmed print dialog's settings
 };

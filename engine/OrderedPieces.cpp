@@ -28,6 +28,9 @@ constexpr int kPatienceInOwnReads = 4;
 // How often a stopping helper's blocked read is cancelled again: a cancel
 // that comes just before the read begins finds nothing to end.
 constexpr auto kCancelEvery = std::chrono::milliseconds(10);
+// How long a stop waits for a helper's read that cancelling has not ended
+// before it lets the helper go: a cancelled read ends well within it.
+constexpr auto kLetGoAfter = std::chrono::milliseconds(100);
 
 void PauseBriefly() {
 #if defined(__i386__) || defined(__x86_64__)
@@ -39,6 +42,48 @@ void PauseBriefly() {
 
 }  // namespace
 
+// What the helper reads with, shared with the pieces so that a helper let
+// go mid-read keeps it until the read returns: its way into the file and
+// its buffer. The flags tell a stop whether the helper may be let go (it
+// is in a read of its own) and the helper whether it was.
+struct OrderedPieces::HelperShare {
+    std::mutex lock;
+    bool reading = false;
+    bool letGo = false;
+    bool opened = false;
+    PieceSource::Reader reader;  // empty: the helper reads through the source
+    std::vector<std::uint8_t> buffer;
+
+    // The stop's side: lets the helper go if it is in a read of its own.
+    bool TryLetGo() {
+        const std::lock_guard hold(lock);
+        letGo = reading;
+        return letGo;
+    }
+    bool LetGo() {
+        const std::lock_guard hold(lock);
+        return letGo;
+    }
+    // The helper's side; `letGo` tells, also when the read raised, whether
+    // the helper was let go meanwhile.
+    std::size_t Read(std::span<std::uint8_t> into, std::int64_t offset, bool& wasLetGo) {
+        {
+            const std::lock_guard hold(lock);
+            reading = true;
+        }
+        struct Leave {
+            HelperShare& share;
+            bool& wasLetGo;
+            ~Leave() {
+                const std::lock_guard hold(share.lock);
+                share.reading = false;
+                wasLetGo = share.letGo;
+            }
+        } leave{*this, wasLetGo};
+        return reader(into, offset);
+    }
+};
+
 OrderedPieces::OrderedPieces(PieceSource& source, std::int64_t length, std::size_t pieceBytes,
                              Digest digest)
     : source_(source),
@@ -49,7 +94,8 @@ OrderedPieces::OrderedPieces(PieceSource& source, std::int64_t length, std::size
       digest_(std::move(digest)) {
     if (pieceCount_ > 1) {
         helperDone_ = false;
-        helper_ = platform::TryStartThread([this] { Help(); });
+        helperShare_ = std::make_shared<HelperShare>();
+        helper_ = platform::TryStartThread([this, share = helperShare_] { Help(share); });
         if (!helper_.joinable()) {
             helperDone_ = true;  // no thread to be had: the caller reads alone
         }
@@ -133,27 +179,51 @@ OrderedPieces::Slot* OrderedPieces::FreeSlot() {
 // Claims the next piece nobody has started and reads it into `slot`, with
 // the lock let go meanwhile; answers whether the pieces after it are worth
 // reading (none failed, the file did not end early).
-bool OrderedPieces::ReadIntoSlot(Slot& slot, ReadingSide side, Lock& hold) {
+//
+// The helper (`share` given) reads into its own buffer, through its own way
+// into the file where the source offers one. When it was let go meanwhile
+// it answers false at once, with the lock let go and the pieces untouched.
+bool OrderedPieces::ReadIntoSlot(Slot& slot, ReadingSide side, Lock& hold, HelperShare* share) {
     const std::int64_t index = nextClaim_++;
     slot.state = State::Reading;
     slot.index = index;
     slot.abandoned = false;
     hold.unlock();
     const std::size_t wanted = Wanted(index);
+    const std::int64_t offset = index * static_cast<std::int64_t>(pieceBytes_);
+    std::vector<std::uint8_t>& into = share != nullptr ? share->buffer : slot.bytes;
     std::size_t count = 0;
     std::uint32_t digest = 0;
     bool failed = false;
+    bool letGo = false;
     try {
-        platform::SizeBuffer(slot.bytes, PieceBufferBytes());
-        count = source_.ReadAt(side, std::span(slot.bytes).first(wanted),
-                               index * static_cast<std::int64_t>(pieceBytes_));
-        digest = DigestOf(std::span(slot.bytes).first(count));
+        platform::SizeBuffer(into, PieceBufferBytes());
+        if (share != nullptr && !share->opened) {
+            share->opened = true;
+            share->reader = source_.OpenHelperReader();
+        }
+        const std::span<std::uint8_t> bytes = std::span(into).first(wanted);
+        count = share != nullptr && share->reader ? share->Read(bytes, offset, letGo)
+                                                  : source_.ReadAt(side, bytes, offset);
     } catch (...) {
         // Whatever it was, the caller reads the piece again when it gets
         // there, and meets the fault then if it lasts.
         failed = true;
     }
+    if (letGo) {
+        return false;  // the pieces may be gone: nothing of theirs is touched
+    }
+    if (!failed) {
+        try {
+            digest = DigestOf(std::span(into).first(count));
+        } catch (...) {
+            failed = true;
+        }
+    }
     hold.lock();
+    if (share != nullptr) {
+        std::swap(slot.bytes, share->buffer);  // the slot's old buffer is the helper's next
+    }
     if (slot.abandoned) {
         Release(slot);
     } else {
@@ -235,16 +305,19 @@ void OrderedPieces::Changed() {
 // The helper: claims the next piece whenever a slot is free, until the
 // pieces run out, one fails or comes short (the caller goes on alone from
 // there), or it is stopped.
-void OrderedPieces::Help() {
+void OrderedPieces::Help(const std::shared_ptr<HelperShare>& share) {
     Lock hold(lock_);
     for (;;) {
         ++sleepers_;
         changed_.wait(
             hold, [this] { return stop_ || (nextClaim_ < pieceCount_ && FreeSlot() != nullptr); });
         --sleepers_;
-        if (stop_ || !ReadIntoSlot(*FreeSlot(), ReadingSide::Helper, hold)) {
+        if (stop_ || !ReadIntoSlot(*FreeSlot(), ReadingSide::Helper, hold, share.get())) {
             break;
         }
+    }
+    if (share->LetGo()) {
+        return;  // the pieces are gone; `hold` no longer holds their lock
     }
     helperDone_ = true;
     Changed();
@@ -258,11 +331,18 @@ void OrderedPieces::StopHelper() {
     stop_ = true;
     Changed();
     ++sleepers_;
-    while (!helperDone_) {
+    const Clock::time_point letGoFrom = Clock::now() + kLetGoAfter;
+    bool letGo = false;
+    while (!helperDone_ && !letGo) {
         platform::CancelBlockedRead(helper_);
         changed_.wait_for(hold, kCancelEvery, [this] { return helperDone_; });
+        letGo = !helperDone_ && Clock::now() >= letGoFrom && helperShare_->TryLetGo();
     }
     --sleepers_;
     hold.unlock();
-    helper_.join();
+    if (letGo) {
+        helper_.detach();  // it owns what its read uses, and ends when the read returns
+    } else {
+        helper_.join();
+    }
 }

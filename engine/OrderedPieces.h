@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <thread>
@@ -52,7 +53,10 @@ public:
     OrderedPieces(PieceSource& source, std::int64_t length, std::size_t pieceBytes,
                   Digest digest = {});
     // Stops the helper, ending a read it is blocked in where the system can,
-    // and waits for it.
+    // and waits for it; a helper whose read that does not end is let go,
+    // when it reads through a way of its own (PieceSource::OpenHelperReader),
+    // with its own buffer and that way into the file, and ends when its read
+    // returns, touching nothing of these pieces.
     ~OrderedPieces();
     OrderedPieces(const OrderedPieces&) = delete;
     OrderedPieces& operator=(const OrderedPieces&) = delete;
@@ -86,18 +90,19 @@ private:
         std::vector<std::uint8_t> bytes;
     };
     using Lock = std::unique_lock<std::mutex>;
+    struct HelperShare;
 
     std::size_t Wanted(std::int64_t index) const;
     Slot* SlotOf(std::int64_t index);
     Slot* FreeSlot();
-    bool ReadIntoSlot(Slot& slot, ReadingSide side, Lock& hold);
+    bool ReadIntoSlot(Slot& slot, ReadingSide side, Lock& hold, HelperShare* share = nullptr);
     Piece ReadHere(std::int64_t index, Lock& hold);
     std::size_t PieceBufferBytes() const;
     std::uint32_t DigestOf(std::span<const std::uint8_t> bytes) const;
     bool WaitForHelper(const Slot& slot, Lock& hold);
     void Release(Slot& slot);
     void Changed();
-    void Help();
+    void Help(const std::shared_ptr<HelperShare>& share);
     void StopHelper();
 
     PieceSource& source_;
@@ -124,4 +129,5 @@ private:
     std::vector<std::uint8_t> own_;                  // the caller's piece when no slot holds it
     std::chrono::steady_clock::duration ownRead_{};  // how long its last read took
     std::thread helper_;
+    std::shared_ptr<HelperShare> helperShare_;  // also the helper's, to outlive a let-go
 };

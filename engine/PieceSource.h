@@ -24,6 +24,17 @@ public:
     // of one synchronous handle one after another.
     virtual std::size_t ReadAt(ReadingSide side, std::span<std::uint8_t> buffer,
                                std::int64_t offset) = 0;
+
+    // A read of the helper's own: fills as ReadAt does.
+    using Reader = std::function<std::size_t(std::span<std::uint8_t>, std::int64_t)>;
+
+    // The helper's own way into the file, owning what it reads through (a
+    // handle of its own), opened on the helper's thread before its first
+    // read; empty (the default) when the helper reads through ReadAt. A
+    // helper whose read a stop cannot end is let go only while it reads
+    // through a way of its own: ReadAt belongs to the source, which its
+    // owner may destroy once the pieces are gone.
+    virtual Reader OpenHelperReader() { return {}; }
 };
 
 // A file read through two ways into it: the caller's own, and the
@@ -31,8 +42,6 @@ public:
 // helper that never runs opens nothing.
 class TwoReaderSource final : public PieceSource {
 public:
-    using Reader = std::function<std::size_t(std::span<std::uint8_t>, std::int64_t)>;
-
     TwoReaderSource(Reader caller, std::function<Reader()> openHelper)
         : caller_(std::move(caller)), openHelper_(std::move(openHelper)) {}
 
@@ -46,6 +55,9 @@ public:
         }
         return helper_(buffer, offset);
     }
+    // The helper's reader owns its way into the file: a helper let go
+    // keeps it until its read returns.
+    Reader OpenHelperReader() override { return openHelper_(); }
 
 private:
     const Reader caller_;

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <oleacc.h>
+#include <servprov.h>
 
 #include <atomic>
 
@@ -9,23 +10,48 @@ namespace forms {
 namespace {
 
 // The standard proxy, answering as itself but for its own name.
-class NamedAccessible final : public IAccessible {
+//
+// COM gives an object one identity: a request for IUnknown through any of
+// its interfaces answers the same pointer, and every interface it hands
+// out answers for the others. So this object hands out only interfaces of
+// its own. Beside IAccessible it answers for the proxy's other interfaces
+// that clients use (IOleWindow to find the window, IEnumVARIANT to walk the
+// children, IServiceProvider for the services behind it) by forwarding each
+// call; handing out the proxy's own pointers instead would let a client
+// that asks one of them for IUnknown or IAccessible reach the proxy, with
+// another identity and without the name. Any other interface is refused,
+// as an object that lacks it refuses it.
+class NamedAccessible final : public IAccessible,
+                              public IOleWindow,
+                              public IEnumVARIANT,
+                              public IServiceProvider {
 public:
-    NamedAccessible(IAccessible* proxy, const std::wstring& name) : proxy_(proxy), name_(name) {}
+    NamedAccessible(IAccessible* proxy, const std::wstring& name)
+        : proxy_(proxy),
+          window_(ProxyInterface<IOleWindow>(proxy)),
+          children_(ProxyInterface<IEnumVARIANT>(proxy)),
+          services_(ProxyInterface<IServiceProvider>(proxy)),
+          name_(name) {}
 
-    // IUnknown: this object for the interfaces it implements; the proxy's
-    // others (IOleWindow, IEnumVARIANT) from the proxy.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
         if (object == nullptr) {
             return E_POINTER;
         }
+        *object = nullptr;
         if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDispatch) ||
             IsEqualIID(id, __uuidof(IAccessible))) {
             *object = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
+        } else if (IsEqualIID(id, __uuidof(IOleWindow)) && window_ != nullptr) {
+            *object = static_cast<IOleWindow*>(this);
+        } else if (IsEqualIID(id, __uuidof(IEnumVARIANT)) && children_ != nullptr) {
+            *object = static_cast<IEnumVARIANT*>(this);
+        } else if (IsEqualIID(id, __uuidof(IServiceProvider)) && services_ != nullptr) {
+            *object = static_cast<IServiceProvider*>(this);
+        } else {
+            return E_NOINTERFACE;
         }
-        return proxy_->QueryInterface(id, object);
+        AddRef();
+        return S_OK;
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
     ULONG STDMETHODCALLTYPE Release() override {
@@ -34,6 +60,27 @@ public:
             delete this;
         }
         return left;
+    }
+
+    // IOleWindow
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override {
+        return window_->GetWindow(window);
+    }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL enter) override {
+        return window_->ContextSensitiveHelp(enter);
+    }
+
+    // IEnumVARIANT: a clone is an enumerator of its own, not this object.
+    HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* items, ULONG* fetched) override {
+        return children_->Next(count, items, fetched);
+    }
+    HRESULT STDMETHODCALLTYPE Skip(ULONG count) override { return children_->Skip(count); }
+    HRESULT STDMETHODCALLTYPE Reset() override { return children_->Reset(); }
+    HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** copy) override { return children_->Clone(copy); }
+
+    // IServiceProvider: a service is an object of its own.
+    HRESULT STDMETHODCALLTYPE QueryService(REFGUID service, REFIID id, void** object) override {
+        return services_->QueryService(service, id, object);
     }
 
     // IDispatch
@@ -128,9 +175,31 @@ public:
     }
 
 private:
-    ~NamedAccessible() { proxy_->Release(); }
+    ~NamedAccessible() {
+        for (IUnknown* held : {static_cast<IUnknown*>(window_), static_cast<IUnknown*>(children_),
+                               static_cast<IUnknown*>(services_)}) {
+            if (held != nullptr) {
+                held->Release();
+            }
+        }
+        proxy_->Release();
+    }
 
-    IAccessible* const proxy_;  // owned: one reference, released with this object
+    // The proxy's interface `Wanted` with a reference of this object's, or
+    // null when the proxy has none.
+    template <typename Wanted>
+    static Wanted* ProxyInterface(IAccessible* proxy) {
+        void* found = nullptr;
+        return SUCCEEDED(proxy->QueryInterface(__uuidof(Wanted), &found))
+                   ? static_cast<Wanted*>(found)
+                   : nullptr;
+    }
+
+    // Each owned: one reference, released with this object.
+    IAccessible* const proxy_;
+    IOleWindow* const window_;
+    IEnumVARIANT* const children_;
+    IServiceProvider* const services_;
     const std::wstring name_;
     std::atomic<ULONG> references_{1};
 };
@@ -148,7 +217,8 @@ LRESULT CALLBACK NamedControlProc(HWND control, UINT message, WPARAM wParam, LPA
                                                 reinterpret_cast<void**>(&proxy)))) {
             auto* named = new NamedAccessible(proxy, *name);
             // LresultFromObject takes its own reference; ours goes here.
-            const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, named);
+            const LRESULT result =
+                LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(named));
             named->Release();
             return result;
         }

@@ -25,7 +25,22 @@ ErrorPresenter& ActivePresenter() {
     return presenter;
 }
 
+// Handlers running on this thread, the outer ones waiting in a modal loop.
+thread_local int eventDepth = 0;
+
+class EventScope {
+public:
+    EventScope() { ++eventDepth; }
+    ~EventScope() { --eventDepth; }
+    EventScope(const EventScope&) = delete;
+    EventScope& operator=(const EventScope&) = delete;
+};
+
 }  // namespace
+
+bool InsideEvent() {
+    return eventDepth > 0;
+}
 
 ErrorPresenter SetErrorPresenter(ErrorPresenter presenter) {
     const ErrorPresenter previous = ActivePresenter();
@@ -34,6 +49,7 @@ ErrorPresenter SetErrorPresenter(ErrorPresenter presenter) {
 }
 
 void RunEvent(const std::function<void()>& handler) {
+    const EventScope running;  // the presenter's box is part of the event
     try {
         handler();
     } catch (const platform::RuntimeError& error) {

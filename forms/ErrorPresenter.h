@@ -19,4 +19,9 @@ ErrorPresenter SetErrorPresenter(ErrorPresenter presenter);
 // keeps running.
 void RunEvent(const std::function<void()>& handler);
 
+// True while RunEvent runs a handler (or presents its error) on this
+// thread. A message handled meanwhile comes through a modal loop inside it:
+// a dialog, a message box, the wait for background work.
+bool InsideEvent();
+
 }  // namespace forms

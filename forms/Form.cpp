@@ -101,6 +101,50 @@ OwnedIcon LoadIconSized(int resource, int size) {
     return icon;
 }
 
+// The sizes (in pixels, square) of the images in icon group `resource` of
+// this program, from the group's directory; none when it has no such group.
+std::vector<int> IconSizes(int resource) {
+    const HRSRC found = FindResourceW(ThisModule(), MAKEINTRESOURCEW(resource), RT_GROUP_ICON);
+    const HGLOBAL loaded = found != nullptr ? LoadResource(ThisModule(), found) : nullptr;
+    const auto* bytes =
+        static_cast<const BYTE*>(loaded != nullptr ? LockResource(loaded) : nullptr);
+    if (bytes == nullptr) {
+        return {};
+    }
+    // A 6-byte header (reserved, type, count), then 14 bytes per image,
+    // the first its width (0 for 256).
+    constexpr std::size_t kHeader = 6;
+    constexpr std::size_t kEntry = 14;
+    const DWORD available = SizeofResource(ThisModule(), found);
+    const std::size_t count = available >= kHeader ? (bytes[4] | bytes[5] << 8) : 0;
+    std::vector<int> sizes;
+    for (std::size_t i = 0; i < count && kHeader + (i + 1) * kEntry <= available; ++i) {
+        const BYTE width = bytes[kHeader + i * kEntry];
+        sizes.push_back(width == 0 ? 256 : width);
+    }
+    return sizes;
+}
+
+// The size a picture is loaded at for `dpi`: the design's 32 pixels at 96
+// DPI, scaled, and then the largest size of the icon's own images at or
+// below it (or its smallest), so that the image is drawn as it was drawn
+// and not scaled, which blurs it or breaks its lines.
+int PictureSize(int resource, int dpi) {
+    constexpr int kDesignPixels = 32;
+    const int wanted = MulDiv(kDesignPixels, dpi, 96);
+    int best = 0;
+    int smallest = 0;
+    for (const int size : IconSizes(resource)) {
+        if (size <= wanted && size > best) {
+            best = size;
+        }
+        if (smallest == 0 || size < smallest) {
+            smallest = size;
+        }
+    }
+    return best != 0 ? best : (smallest != 0 ? smallest : wanted);
+}
+
 // A window's whole text. The length asked first may be larger than the
 // text (never smaller); the copy's own count is the true one.
 std::string WindowText(HWND window) {
@@ -243,7 +287,8 @@ void Form::ApplyDpi(int dpiX, int dpiY) {
                      ToPixelsX(d.width), ToPixelsY(d.height), SWP_NOZORDER | SWP_NOACTIVATE);
         SendMessageW(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), redraw);
         if (d.pictureResource != 0) {
-            pictures.push_back(LoadIconSized(d.pictureResource, MulDiv(32, dpiX_, 96)));
+            pictures.push_back(
+                LoadIconSized(d.pictureResource, PictureSize(d.pictureResource, dpiX_)));
             SendMessageW(control.handle, BM_SETIMAGE, IMAGE_ICON,
                          reinterpret_cast<LPARAM>(pictures.back().Get()));
         }
@@ -377,6 +422,10 @@ std::string Form::Text(std::string_view name) const {
 
 void Form::SetText(std::string_view name, const std::string& text) {
     SetWindowTextW(Control(name), platform::ToUtf16(text).c_str());
+}
+
+bool Form::EditedByUser(std::string_view name) const {
+    return SendMessageW(Control(name), EM_GETMODIFY, 0, 0) != 0;
 }
 
 std::string Form::Caption() const {

@@ -4,7 +4,8 @@
 // into pixels at the screen's real DPI) and tab order; the load and click
 // events; keyboard navigation as in a dialog; the focus kept across
 // dialogs, message boxes and switching programs; files dropped on it; a new
-// layout when it moves to a monitor of another DPI. Long work runs off the
+// layout when it moves to a monitor of another DPI, with each picture drawn
+// from the icon's image of the size that DPI needs. Long work runs off the
 // window's thread (RunInBackground) while the window goes on answering.
 // Every event runs through RunEvent, so a runtime error is presented and the
 // program goes on. A design that cannot be built (two controls of one name,
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,8 +50,9 @@ public:
     // hold raises InvalidArgument (5).
     void OnClick(std::string_view control, std::function<void()> handler);
 
-    // Runs `handler` with the first file dropped on the window (while no
-    // background work runs).
+    // Runs `handler` with the first file dropped on the window. A drop that
+    // comes while the window is busy (background work, a modal box of its
+    // own such as an Open dialog or an error box) is refused.
     void OnFileDropped(std::function<void(const std::string&)> handler);
 
     // Raises the load event (once, before the window is first shown).
@@ -65,7 +68,10 @@ public:
     std::string_view NameOf(HWND control) const;
 
     std::string Text(std::string_view control) const;
+    // Sets a control's text; a text box's counts as not edited by the user.
     void SetText(std::string_view control, const std::string& text);
+    // Whether the user has edited the text box since its text was last set.
+    bool EditedByUser(std::string_view control) const;
     std::string Caption() const;
     // The tooltip text registered for the control; empty when it has none.
     std::string Tooltip(std::string_view control) const;
@@ -87,14 +93,16 @@ public:
     // then, as a call that did the work itself would. Meanwhile the controls
     // take no input (clicks and keys are dropped), Esc or closing the window
     // asks the work to stop (and cancels a read it is blocked in), and after
-    // a quarter of a second the caption and the taskbar button show its
-    // progress. Answers true when the work ran to its end; false when it was
-    // stopped, whatever it raised then; an error the work raised otherwise
-    // is raised here. A close asked for meanwhile follows when it has ended.
-    // A stopped work that has not ended half a second later (a call nothing
-    // cancels) is let go: this returns false and the work ends on its own,
-    // so it must own what it uses (captures by value or shared) and hand
-    // its results through them.
+    // kProgressAfterMs (forms/WorkTiming.h) the caption and the taskbar
+    // button show its progress. Answers true when the work ran to its end;
+    // false when it was stopped, whatever it raised then; an error the work
+    // raised otherwise is raised here. A close asked for meanwhile follows
+    // when it has ended. A stopped work that has not ended kStopGraceMs
+    // later (a call nothing cancels) is let go: this returns false and the
+    // work ends on its own, so it must own what it uses (captures by value
+    // or shared) and hand its results through them. When the wait for the
+    // work fails, the work is stopped and let go as after Esc, and the
+    // system's error is raised here.
     bool RunInBackground(std::function<void(WorkControl&)> work);
 
 private:
@@ -110,7 +118,7 @@ private:
     bool OnActivate(WPARAM wParam);
     void OnDropFiles(HDROP drop);
     void OnDpiChanged(int dpiX, int dpiY, const RECT& suggested);
-    bool WaitPumping(HANDLE worker, WorkControl& control);
+    bool WaitPumping(HANDLE worker, WorkControl& control, std::optional<DWORD>& waitFailure);
     bool IsHeldInput(const MSG& message) const;
     void CreateControls();
     void ApplyDpi(int dpiX, int dpiY);

@@ -167,11 +167,16 @@ bool Form::OnActivate(WPARAM wParam) {
 }
 
 // The system hands the drop's memory to the window, which gives it back
-// with DragFinish whatever it does with the names.
+// with DragFinish whatever it does with the names. A drop is refused, not
+// kept for later, while the window is busy: during background work, and
+// while a modal box of its own is up (an Open dialog, an error box), whose
+// modal loop would run the drop's check behind it, out of the user's
+// sight and out of reach of the box's Cancel or Esc.
 void Form::OnDropFiles(HDROP drop) {
     const std::string first = FirstDroppedFile(drop);
     DragFinish(drop);
-    if (first.empty() || !dropHandler_ || activeWork_ != nullptr) {
+    const bool busy = activeWork_ != nullptr || InsideEvent() || !IsWindowEnabled(hWnd());
+    if (first.empty() || !dropHandler_ || busy) {
         return;
     }
     RunEvent([this, &first] { dropHandler_(first); });

@@ -3,27 +3,26 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "forms/Form.h"
+#include "forms/MessageWait.h"
 #include "forms/ProgressDisplay.h"
+#include "forms/WorkTiming.h"
 #include "platform/CancelRead.h"
 #include "platform/OsError.h"
 
 namespace forms {
 namespace {
 
-// Progress shows only for work that takes longer than this, so that a
-// short piece of work changes nothing on screen.
-constexpr ULONGLONG kProgressAfterMs = 250;
 // How often the loop wakes without a message: to show progress and to
 // repeat a cancel that came before the worker's read began.
 constexpr DWORD kWakeMs = 40;
-// How long a stopped job may take to end before the window lets it go. A
-// cancelled read ends well within it; a call that nothing cancels (a
-// version lookup on a file that never answers) is left to end on its own,
-// and whatever it yields then is dropped.
-constexpr ULONGLONG kStopGraceMs = 500;
+MessageWait& WaitInPlace() {
+    static MessageWait wait = &MsgWaitForMultipleObjectsEx;
+    return wait;
+}
 
 // What the window and the worker share. Both hold it: the window lets go
 // of a stopped job that has not ended within kStopGraceMs, and the worker
@@ -109,6 +108,10 @@ bool IsMouseButton(UINT message) {
 
 }  // namespace
 
+MessageWait SetMessageWait(MessageWait wait) {
+    return std::exchange(WaitInPlace(), wait != nullptr ? wait : &MsgWaitForMultipleObjectsEx);
+}
+
 bool Form::RunInBackground(std::function<void(WorkControl&)> work) {
     if (activeWork_ != nullptr) {
         return false;  // input is held off meanwhile; nothing should get here
@@ -124,11 +127,16 @@ bool Form::RunInBackground(std::function<void(WorkControl&)> work) {
     }
     workersShare.release();  // the worker's now: RunJob frees it
     activeWork_ = &job->control;
-    const bool ended = WaitPumping(worker.Get(), job->control);
+    std::optional<DWORD> waitFailure;
+    const bool ended = WaitPumping(worker.Get(), job->control, waitFailure);
     activeWork_ = nullptr;
     if (closePending_) {
         closePending_ = false;
         PostMessageW(hWnd(), WM_CLOSE, 0, 0);
+    }
+    if (waitFailure) {
+        // The work was stopped for it, not by the user: the user learns why.
+        platform::RaiseOsErrorWithMessage(*waitFailure);
     }
     if (!ended || job->control.StopRequested()) {
         return false;  // what the work raised on its way out is the stop itself
@@ -140,8 +148,9 @@ bool Form::RunInBackground(std::function<void(WorkControl&)> work) {
 }
 
 // Handles messages until `worker` ends, or until a stopped worker has not
-// ended within the grace; answers whether it ended.
-bool Form::WaitPumping(HANDLE worker, WorkControl& control) {
+// ended within the grace; answers whether it ended. A wait that fails
+// stops the work as Esc does and hands back the system's error.
+bool Form::WaitPumping(HANDLE worker, WorkControl& control, std::optional<DWORD>& waitFailure) {
     const ULONGLONG start = GetTickCount64();
     ProgressDisplay progress(hWnd(), std::string(design_.caption), taskbarButtonReady_);
     StopClock stopClock;
@@ -149,13 +158,13 @@ bool Form::WaitPumping(HANDLE worker, WorkControl& control) {
     bool quit = false;
     WPARAM quitCode = 0;
     for (;;) {
-        const DWORD woke =
-            MsgWaitForMultipleObjectsEx(1, &worker, kWakeMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        const DWORD woke = WaitInPlace()(1, &worker, kWakeMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (woke == WAIT_OBJECT_0) {
             ended = true;
             break;
         }
         if (woke == WAIT_FAILED) {  // cannot watch the queue: stop and wait without it
+            waitFailure = GetLastError();
             StopAndWait(worker, control);
             ended = WaitForSingleObject(worker, 0) == WAIT_OBJECT_0;
             break;

@@ -1,19 +1,19 @@
 #pragma once
-// The version library's three ANSI entry points, in portable types: the
-// functions the version lookup calls. Two libraries keep this contract:
-// the system's own (Windows' version library; where there is none, our
-// reader) and our reader of program files, on every system. Ask the size,
-// fill a block of that size, query it; a queried text comes back in the
-// ANSI code page (UTF-8 where the system has none) and lies inside the
-// block.
+// The version library's three entry points, in portable types and UTF-8:
+// the functions the version lookup calls. Two libraries keep this
+// contract: the system's own (Windows' version library, through its wide
+// entry points; where there is none, our reader) and our reader of program
+// files, on every system. Ask the size, fill a block of that size, query
+// it; a queried text comes back in UTF-8 and lies inside the block, valid
+// until the next query.
 
 #include <cstdint>
 
 namespace platform {
 
 struct FileProperties {
-    // The size of the version information of `path` (in the ANSI code
-    // page), 0 when it has none.
+    // The size of the block for the version information of `path` (UTF-8),
+    // 0 when it has none.
     std::uint32_t (*GetFileVersionInfoSizeA)(const char* path, std::uint32_t* handle);
     // Fills `block` (of the size the first call gave); false when it cannot.
     bool (*GetFileVersionInfoA)(const char* path, std::uint32_t handle, std::uint32_t size,

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/AnsiText.h"
 #include "platform/VersionBlock.h"
 #include "platform/VersionResource.h"
 
@@ -72,18 +71,6 @@ std::size_t ToUtf8(const std::uint8_t* from, std::size_t units, char* to) {
     return written;
 }
 
-// Turns the UTF-8 text of `length` bytes at `text` into the ANSI code page,
-// as the version library hands texts out, with its NUL; answers its new
-// length. No code page takes more bytes for a character than UTF-8 does
-// (one that cannot be shown becomes a single '?'), so it fits in place.
-std::size_t ToAnsiInPlace(char* text, std::size_t length) {
-    const std::string ansi = ToAnsi(std::string_view(text, length));
-    const std::size_t fitting = std::min(ansi.size(), length);
-    std::memcpy(text, ansi.data(), fitting);
-    text[fitting] = '\0';
-    return fitting;
-}
-
 std::uint32_t BlockSizeFor(std::size_t resourceBytes) {
     return static_cast<std::uint32_t>(resourceBytes * 3 + 1);
 }
@@ -120,8 +107,7 @@ bool VerQueryValueA(void* block, const char* subBlock, void** value, std::uint32
     }
     char* text = reinterpret_cast<char*>(bytes + resourceSize + 2 * found->offset);
     *value = text;
-    *length = static_cast<std::uint32_t>(
-        ToAnsiInPlace(text, ToUtf8(bytes + found->offset, found->bytes / 2, text)) + 1);
+    *length = static_cast<std::uint32_t>(ToUtf8(bytes + found->offset, found->bytes / 2, text) + 1);
     return true;
 }
 

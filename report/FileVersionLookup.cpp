@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/AnsiText.h"
 #include "report/DisplayFormat.h"
 
 namespace report {
@@ -13,15 +12,15 @@ namespace {
 // The file's version information, or an empty block when it has none or
 // it cannot be read.
 std::vector<std::uint8_t> ReadVersionBlock(const platform::FileProperties& library,
-                                           const std::string& ansiPath) {
+                                           const std::string& path) {
     std::uint32_t unusedHandle = 0;
     const auto size =
-        static_cast<std::int32_t>(library.GetFileVersionInfoSizeA(ansiPath.c_str(), &unusedHandle));
+        static_cast<std::int32_t>(library.GetFileVersionInfoSizeA(path.c_str(), &unusedHandle));
     if (size <= 0) {
         return {};
     }
     std::vector<std::uint8_t> block(static_cast<std::size_t>(size));
-    if (!library.GetFileVersionInfoA(ansiPath.c_str(), 0, static_cast<std::uint32_t>(size),
+    if (!library.GetFileVersionInfoA(path.c_str(), 0, static_cast<std::uint32_t>(size),
                                      block.data())) {
         return {};
     }
@@ -59,13 +58,13 @@ std::string QueryString(const platform::FileProperties& library, std::vector<std
     const auto* end = begin + block.size();
     const std::size_t limit = (text >= begin && text < end) ? static_cast<std::size_t>(end - text)
                                                             : static_cast<std::size_t>(length);
-    return platform::FromAnsi(std::string(text, strnlen(text, limit)));
+    return std::string(text, strnlen(text, limit));
 }
 
 }  // namespace
 
 FileVersion LookUpFileVersion(const std::string& path, const platform::FileProperties& library) {
-    std::vector<std::uint8_t> block = ReadVersionBlock(library, platform::ToAnsi(path));
+    std::vector<std::uint8_t> block = ReadVersionBlock(library, path);
     if (block.empty()) {
         return {};
     }
@@ -74,7 +73,7 @@ FileVersion LookUpFileVersion(const std::string& path, const platform::FilePrope
     result.translation = FirstTranslation(library, block);
     const std::string query =
         "\\StringFileInfo\\" + TranslationTableName(result.translation) + "\\FileVersion";
-    result.version = QueryString(library, block, platform::ToAnsi(query));
+    result.version = QueryString(library, block, query);
     return result;
 }
 

@@ -74,7 +74,8 @@ crc32_add_test(window_tests SERIAL USUAL 20
   SOURCES window/WindowHarness.cpp window/WindowLayoutTest.cpp
           window/CheckWorkflowTest.cpp window/VersionLookupTest.cpp window/DetailsTest.cpp
           window/ProgramResourcesTest.cpp window/ResponsiveCheckTest.cpp window/StartTest.cpp
-          window/NativeViewTest.cpp window/AccessibleNamesTest.cpp
+          window/NativeViewTest.cpp window/AccessibleNamesTest.cpp window/HandedNamesTest.cpp
+          window/StoppedStepsTest.cpp window/OlderWindowsTest.cpp
           $<TARGET_OBJECTS:window_resources>
   LIBRARIES test_support_win32 window
   ARGS "--gtest_filter=-${NATIVE_VIEW_TESTS}")

@@ -16,6 +16,11 @@ cBinaryFileStream::SourceOpener& SourceInPlace() {
     return opener;
 }
 
+VersionStep& StepInPlace() {
+    static VersionStep step;
+    return step;
+}
+
 }  // namespace
 
 cBinaryFileStream::SourceOpener SetCheckSource(cBinaryFileStream::SourceOpener opener) {
@@ -29,4 +34,17 @@ std::unique_ptr<cBinaryFileStream> NewCheckStream() {
         return std::make_unique<cBinaryFileStream>();
     }
     return std::make_unique<cBinaryFileStream>(SourceInPlace());
+}
+
+VersionStep SetCheckVersionStep(VersionStep step) {
+    const std::lock_guard hold(SourceLock());
+    return std::exchange(StepInPlace(), std::move(step));
+}
+
+VersionStep CheckVersionStep() {
+    const std::lock_guard hold(SourceLock());
+    if (!StepInPlace()) {
+        return [](const std::string& path) { return report::LookUpFileVersion(path); };
+    }
+    return StepInPlace();
 }

@@ -36,6 +36,7 @@ void frmTestCRC32::OpenFile(const std::string& strFile) {
 }
 
 void frmTestCRC32::CheckPath(const std::string& path) {
+    dialogName_.clear();
     form_.SetText("txtFileName", path);
     crcCheck();
 }

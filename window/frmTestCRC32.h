@@ -21,8 +21,8 @@ public:
     forms::Form& Form() { return form_; }
 
     // A file handed over from outside (the command line, a drop): into
-    // txtFileName and checked, as a confirmed pick is; an error is presented
-    // as one from a click.
+    // txtFileName and checked, as a typed name is; an error is presented as
+    // one from a click.
     void OpenFile(const std::string& strFile);
 
     // Event handlers.
@@ -46,7 +46,9 @@ public:
 
 private:
     void CheckPath(const std::string& path);
+    std::string NameToCheck();
     void ShowVersion(const report::FileVersion& found);
 
     forms::Form form_;
+    std::string dialogName_;  // the Open dialog's last name, while the box still holds it
 };

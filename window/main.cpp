@@ -5,6 +5,7 @@
 
 #include "forms/CommandLine.h"
 #include "forms/ErrorPresenter.h"
+#include "window/FileNames.h"
 #include "window/frmTestCRC32.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -15,7 +16,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     std::vector<std::string> files;
     forms::RunEvent([&files] { files = forms::CommandLineArguments(); });
     if (!files.empty()) {
-        window.OpenFile(forms::FullPathName(files.front()));
+        window.OpenFile(forms::FullPathName(NameFromCommandLine(files.front())));
     }
     return window.Form().RunMessageLoop();
 }

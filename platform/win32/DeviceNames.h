@@ -11,4 +11,14 @@ namespace platform {
 // path written out (\\.\ or \\?\) is taken as meant.
 bool NamesADevice(const std::wstring& name);
 
+// For a reader of files on disks only: raises BadFileNameOrNumber (52) for
+// a name that, by its spelling, cannot be one. That is a name with a double
+// quote (no file name holds one, and the system's search takes it for a
+// wildcard), every name in the device namespace (\\.\ and its \\?\ and \??\ forms:
+// pipes, mailslots, volumes such as \\.\C:, devices), a reserved
+// device name in any folder, and a pipe or mailslot on another machine. A
+// pipe that no server offers raises FileNotFound (53), as a missing file
+// does. Asks the system nothing about files, so no other error comes first.
+void RequireDiskFileName(const std::string& name);
+
 }  // namespace platform

@@ -16,6 +16,9 @@ struct Mapping {
     std::int32_t runtimeNumber;
 };
 
+// ERROR_NO_SUCH_DEVICE, which mingw-w64's headers lack.
+constexpr DWORD kNoSuchDevice = 433;
+
 constexpr std::array kMappings{
     Mapping{ERROR_FILE_NOT_FOUND, errors::FileNotFound},
     Mapping{ERROR_PATH_NOT_FOUND, errors::PathNotFound},
@@ -29,6 +32,7 @@ constexpr std::array kMappings{
     Mapping{ERROR_INVALID_NAME, errors::BadFileNameOrNumber},
     Mapping{ERROR_BAD_PATHNAME, errors::BadFileNameOrNumber},
     Mapping{ERROR_FILENAME_EXCED_RANGE, errors::BadFileNameOrNumber},
+    Mapping{kNoSuchDevice, errors::BadFileNameOrNumber},  // a device's name, not a file's
     Mapping{ERROR_NOT_ENOUGH_MEMORY, errors::OutOfMemory},
     Mapping{ERROR_OUTOFMEMORY, errors::OutOfMemory},
     Mapping{ERROR_INVALID_DRIVE, errors::DeviceUnavailable},

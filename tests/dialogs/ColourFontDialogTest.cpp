@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 
 #include "dialogs/cCommonDialog.h"
 #include "dialogs/Devices.h"
@@ -34,7 +35,7 @@ TEST_F(ColourFontSeam, CustomColoursStartAsTheSystemColours) {
 
 TEST_F(ColourFontSeam, CustomColoursGoToTheDialogAndComeBackFromIt) {
     dialog.CustomColor(3, 0x00ABCDEF);
-    ScriptedCommonDialogs::respondColour = [](CHOOSECOLORA& record) {
+    ScriptedCommonDialogs::respondColour = [](CHOOSECOLORW& record) {
         record.lpCustColors[7] = 0x00112233;  // the user defines a colour
         record.rgbResult = 0x00445566;
     };
@@ -137,9 +138,9 @@ TEST_F(ColourFontSeam, FontRecordFromTheFontObject) {
     EXPECT_EQ(call.logFont.lfWeight, 300);
     EXPECT_EQ(call.logFont.lfItalic, 255);
     EXPECT_EQ(call.logFont.lfUnderline, 0);
-    EXPECT_STREQ(call.logFont.lfFaceName, "Tahoma");
+    EXPECT_STREQ(call.logFont.lfFaceName, L"Tahoma");
     EXPECT_EQ(call.logFont.lfCharSet, 0);
-    EXPECT_EQ(call.faceNameByte33, '\0');
+    EXPECT_EQ(call.faceNameChar33, L'\0');
     EXPECT_EQ(font.log,
               (std::vector<std::string>{"get Size", "get Weight", "get Italic", "get Underline",
                                         "get Strike", "get Name", "get Size"}));
@@ -181,10 +182,10 @@ TEST_F(ColourFontSeam, FontFlagWords) {
 }
 
 TEST_F(ColourFontSeam, ConfirmedFontIsWrittenBackInOrder) {
-    ScriptedCommonDialogs::respondFont = [](CHOOSEFONTA& record) {
-        LOGFONTA& chosen = *record.lpLogFont;
+    ScriptedCommonDialogs::respondFont = [](CHOOSEFONTW& record) {
+        LOGFONTW& chosen = *record.lpLogFont;
         std::memset(chosen.lfFaceName, 0, sizeof chosen.lfFaceName);
-        std::strcpy(chosen.lfFaceName, "Courier New");
+        std::wcscpy(chosen.lfFaceName, L"Courier New");
         chosen.lfWeight = 700;
         chosen.lfItalic = 0;
         chosen.lfUnderline = 255;
@@ -221,7 +222,27 @@ TEST_F(ColourFontSeam, AFaceNameLongerThanTheFieldStillEndsInItsNul) {
     cCommonDialog::ChooseFontArgs args{.CurFont = font};
     dialog.VBChooseFont(args);
     const auto& call = ScriptedCommonDialogs::fontCalls.at(0);
-    EXPECT_EQ(std::string(call.logFont.lfFaceName), std::string(31, 'F'));
+    EXPECT_EQ(std::wstring(call.logFont.lfFaceName), std::wstring(31, L'F'));
+}
+
+// A name of characters outside every ANSI code page goes in and comes back
+// whole; one cut to the field is never cut inside a character of two units.
+TEST_F(ColourFontSeam, FaceNamesGoInAndComeBackWhole) {
+    dialogs::StdFont font;
+    font.SetName("Schrift 日本 😀");
+    ScriptedCommonDialogs::respondFont = [](CHOOSEFONTW& record) {
+        std::wcscpy(record.lpLogFont->lfFaceName, L"Mincho 明朝 ✓");
+    };
+    cCommonDialog::ChooseFontArgs args{.CurFont = font};
+    ASSERT_TRUE(dialog.VBChooseFont(args));
+    EXPECT_STREQ(ScriptedCommonDialogs::fontCalls.at(0).logFont.lfFaceName, L"Schrift 日本 😀");
+    EXPECT_EQ(font.Name(), "Mincho 明朝 ✓");
+
+    font.SetName(std::string(30, 'F') + "😀");  // its second unit would be the 32nd
+    ScriptedCommonDialogs::answer = 0;
+    dialog.VBChooseFont(args);
+    EXPECT_EQ(std::wstring(ScriptedCommonDialogs::fontCalls.at(1).logFont.lfFaceName),
+              std::wstring(30, L'F'));
 }
 
 TEST_F(ColourFontSeam, CancelledFontLeavesTheFontAndColourAlone) {

@@ -34,7 +34,7 @@ TEST_F(PrintSeam, DefaultsHandOverTheFlagWordAndPageRange) {
     ScriptedCommonDialogs::answer = 0;
     cCommonDialog::PrintDlgArgs args;
     EXPECT_FALSE(dialog.VBPrintDlg(args));
-    const PRINTDLGA& record = ScriptedCommonDialogs::printCalls.at(0);
+    const PRINTDLGW& record = ScriptedCommonDialogs::printCalls.at(0);
     EXPECT_EQ(record.lStructSize, sizeof(void*) == 8 ? 120u : 66u);
     EXPECT_EQ(record.Flags, 0x1C0100u);
     EXPECT_EQ(record.nFromPage, 1);
@@ -76,7 +76,7 @@ TEST_F(PrintSeam, PrintFlagWords) {
 }
 
 TEST_F(PrintSeam, ConfirmedPagesAndSettingsComeBackAndReachThePrinterInOrder) {
-    ScriptedCommonDialogs::respondPrint = [](PRINTDLGA& record) {
+    ScriptedCommonDialogs::respondPrint = [](PRINTDLGW& record) {
         record.Flags = (record.Flags & ~static_cast<DWORD>(PD_SELECTION)) | PD_PAGENUMS;
         record.nFromPage = 2;
         record.nToPage = 5;
@@ -104,7 +104,7 @@ TEST_F(PrintSeam, ConfirmedPagesAndSettingsComeBackAndReachThePrinterInOrder) {
 }
 
 TEST_F(PrintSeam, AllPagesAndAnOpenEndComeBackAsZeroAndMinusOne) {
-    ScriptedCommonDialogs::respondPrint = [](PRINTDLGA& record) {
+    ScriptedCommonDialogs::respondPrint = [](PRINTDLGW& record) {
         record.Flags &= ~static_cast<DWORD>(PD_PAGENUMS | PD_SELECTION);
         record.Flags |= PD_PRINTTOFILE;
         record.hDevMode = ScriptedCommonDialogs::DeviceMode(1, 1, 1, 600, 0);
@@ -167,7 +167,7 @@ TEST_F(PrintSeam, PageSetupFlagWordsAndMarginUnits) {
     for (const auto& c : cases) {
         auto args = c.args;
         EXPECT_FALSE(dialog.VBPageSetupDlg(args));
-        const PAGESETUPDLGA& record = ScriptedCommonDialogs::pageSetupCalls.back();
+        const PAGESETUPDLGW& record = ScriptedCommonDialogs::pageSetupCalls.back();
         EXPECT_EQ(record.lStructSize, sizeof(void*) == 8 ? 128u : 84u) << c.what;
         EXPECT_EQ(record.Flags, c.flags) << c.what;
         EXPECT_EQ(record.rtMargin.left, c.margin.left) << c.what;
@@ -182,7 +182,7 @@ TEST_F(PrintSeam, PageSetupFlagWordsAndMarginUnits) {
 }
 
 TEST_F(PrintSeam, PageSetupMarginsComeBackRoundedHalfToEven) {
-    ScriptedCommonDialogs::respondPageSetup = [](PAGESETUPDLGA& record) {
+    ScriptedCommonDialogs::respondPageSetup = [](PAGESETUPDLGW& record) {
         record.rtMargin = {1499, 1500, 2500, 3501};
         record.rtMinMargin = {500, 1500, 0, 999};
         record.hDevMode = ScriptedCommonDialogs::DeviceMode(2, 2, 9, -4, 0);

@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(FileDialogSeam, WindowsArgumentsAndAConfirmedChoice) {
-    ScriptedCommonDialogs::respond = [](OPENFILENAMEA& record) {
+    ScriptedCommonDialogs::respond = [](OPENFILENAMEW& record) {
         ScriptedCommonDialogs::Fill(record.lpstrFile, "C:\\data\\report.txt");
         ScriptedCommonDialogs::Fill(record.lpstrFileTitle, "report.txt");
         record.Flags |= OFN_PATHMUSTEXIST;
@@ -223,7 +223,7 @@ TEST_F(FileDialogSeam, AnAnswerOtherThanZeroOrOneFetchesTheExtendedError) {
 }
 
 TEST_F(FileDialogSeam, ReadOnlyComesBackSetButIsNeverCleared) {
-    ScriptedCommonDialogs::respond = [](OPENFILENAMEA& record) {
+    ScriptedCommonDialogs::respond = [](OPENFILENAMEW& record) {
         ScriptedCommonDialogs::Fill(record.lpstrFile, "C:\\a.txt");
         record.Flags &= ~static_cast<DWORD>(OFN_READONLY);
     };
@@ -233,7 +233,7 @@ TEST_F(FileDialogSeam, ReadOnlyComesBackSetButIsNeverCleared) {
     EXPECT_TRUE(ticked.ReadOnly);
     EXPECT_EQ(ticked.flags & OFN_READONLY, 0);
 
-    ScriptedCommonDialogs::respond = [](OPENFILENAMEA& record) {
+    ScriptedCommonDialogs::respond = [](OPENFILENAMEW& record) {
         ScriptedCommonDialogs::Fill(record.lpstrFile, "C:\\a.txt");
         record.Flags |= OFN_READONLY;
     };
@@ -243,7 +243,7 @@ TEST_F(FileDialogSeam, ReadOnlyComesBackSetButIsNeverCleared) {
 }
 
 TEST_F(FileDialogSeam, ChosenFilterEntryComesBack) {
-    ScriptedCommonDialogs::respond = [](OPENFILENAMEA& record) {
+    ScriptedCommonDialogs::respond = [](OPENFILENAMEW& record) {
         ScriptedCommonDialogs::Fill(record.lpstrFile, "C:\\a.bin");
         record.nFilterIndex = 2;
     };
@@ -282,20 +282,36 @@ TEST_F(FileDialogSeam, ANameOfExactly260CharactersStillEndsInANul) {
     dialog.VBGetOpenFileName(args);
     const auto& call = LastCall();
     EXPECT_EQ(call.fileBuffer, std::string(260, 'a'));
-    EXPECT_EQ(call.record.lpstrFile[260], '\0');
+    EXPECT_EQ(call.record.lpstrFile[260], L'\0');
 }
 
-TEST_F(FileDialogSeam, NonAsciiNamesRoundTripThroughTheAnsiCodePage) {
-    ASSERT_EQ(GetACP(), 65001u) << "the manifest's UTF-8 code page is not active";
-    const std::string name = "C:\\Daten\\Prüfsumme €.txt";
-    ScriptedCommonDialogs::respond = [name](OPENFILENAMEA& record) {
+// Names go in and come back as UTF-16, whatever the ANSI code page: no
+// best-fit name ("ｃopy.exe" as "copy.exe") can come back.
+TEST_F(FileDialogSeam, NamesOutsideEveryCodePageGoInAndComeBackWhole) {
+    const std::string name = "C:\\Daten\\ｃopy vër ✓ 日本 😀.exe";
+    ScriptedCommonDialogs::respond = [name](OPENFILENAMEW& record) {
         ScriptedCommonDialogs::Fill(record.lpstrFile, name);
+        ScriptedCommonDialogs::Fill(record.lpstrFileTitle, "ｃopy vër ✓ 日本 😀.exe");
     };
     cCommonDialog::OpenFileArgs args;
-    args.Filename = "ä.txt";
+    args.Filename = "ä 日本.txt";
+    args.Filter = "Bilder 日本|*.png";
     ASSERT_TRUE(dialog.VBGetOpenFileName(args));
-    EXPECT_EQ(LastCall().fileBuffer.substr(0, 6), "ä.txt");
+    EXPECT_EQ(LastCall().fileBuffer.substr(0, 13), "ä 日本.txt");
+    EXPECT_EQ(LastCall().filterList, "Bilder 日本\0*.png\0\0"s);
     EXPECT_EQ(args.Filename, name);
+    EXPECT_EQ(args.FileTitle, "ｃopy vër ✓ 日本 😀.exe");
+    EXPECT_EQ(args.Filter, "Bilder 日本\0*.png"s);
+    // 260 characters fit, however many bytes they take in UTF-8.
+    std::string fits(86, 'a');
+    for (int i = 0; i < 43; ++i) {
+        fits += "日本😀";  // four UTF-16 units, ten bytes
+    }
+    fits += "ab";
+    args.Filename = fits;
+    ASSERT_TRUE(dialog.VBGetOpenFileName(args));
+    args.Filename = fits + "c";
+    EXPECT_THROW(dialog.VBGetOpenFileName(args), platform::RuntimeError);
 }
 
 TEST(VBGetFileTitle, AnswersThePlatformsTitleOrEmptyText) {

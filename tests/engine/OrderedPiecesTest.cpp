@@ -176,6 +176,68 @@ TEST(OrderedPieces, TheCallerFinishesAloneWhateverBecomesOfTheHelper) {
     }
 }
 
+// The end of the pieces does not wait for a helper read it no longer
+// needs: a helper blocked for good in a read of its own (deaf to every
+// cancel) is let go with its buffer and its way into the file, and ends
+// when that read returns, touching nothing of the pieces, which are gone.
+TEST(OrderedPieces, TheEndLetsGoOfAHelperReadThatNothingEnds) {
+    const Bytes data = RandomBytes(8 * kPiece + 3, 94);
+    struct Gate {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool entered = false;
+        bool open = false;
+        bool left = false;
+    };
+    struct BlockingHelperSource final : PieceSource {
+        const Bytes* data = nullptr;
+        std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+        std::size_t ReadAt(ReadingSide, std::span<std::uint8_t> buffer,
+                           std::int64_t offset) override {
+            const auto from = static_cast<std::size_t>(offset);
+            const std::size_t count = std::min(buffer.size(), data->size() - from);
+            std::copy_n(data->begin() + static_cast<std::ptrdiff_t>(from), count, buffer.begin());
+            return count;
+        }
+        Reader OpenHelperReader() override {
+            return [gate = gate](std::span<std::uint8_t>, std::int64_t) -> std::size_t {
+                std::unique_lock hold(gate->lock);
+                gate->entered = true;
+                gate->changed.notify_all();
+                gate->changed.wait(hold, [&] { return gate->open; });
+                gate->left = true;
+                gate->changed.notify_all();
+                return 0;
+            };
+        }
+    } source;
+    source.data = &data;
+    const std::shared_ptr<Gate> gate = source.gate;
+    auto pieces = std::make_unique<OrderedPieces>(source, std::ssize(data), kPiece);
+    {
+        std::unique_lock hold(gate->lock);
+        ASSERT_TRUE(
+            gate->changed.wait_for(hold, std::chrono::seconds(10), [&] { return gate->entered; }));
+    }
+    Bytes read;
+    for (std::int64_t index = 0; index < 9; ++index) {
+        const OrderedPieces::Piece piece = pieces->Take(index);
+        read.insert(read.end(), piece.bytes.begin(), piece.bytes.end());
+    }
+    EXPECT_EQ(read, data);
+    auto ended = std::async(std::launch::async, [&] { pieces.reset(); });
+    const bool endedAlone = ended.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(endedAlone) << "the end waited for the helper's read";
+    {
+        std::unique_lock hold(gate->lock);
+        gate->open = true;
+        gate->changed.notify_all();
+        EXPECT_TRUE(
+            gate->changed.wait_for(hold, std::chrono::seconds(10), [&] { return gate->left; }));
+    }
+    ended.wait();
+}
+
 // Pieces taken out of order, and taken again, are each the file's.
 TEST(OrderedPieces, AnyPieceTakenAgainIsReadAgain) {
     const Bytes data = RandomBytes(10 * kPiece + 5, 93);

@@ -14,6 +14,8 @@
 
 #include "forms/CommandLine.h"
 #include "forms/Form.h"
+#include "forms/MessageWait.h"
+#include "platform/OsError.h"
 #include "platform/RuntimeError.h"
 #include "platform/win32/TextConversion.h"
 
@@ -238,6 +240,37 @@ TEST(Form, AnErrorOfTheWorkIsRaisedToTheCaller) {
     } catch (const platform::RuntimeError& error) {
         EXPECT_EQ(error.Number(), 53);
     }
+    EXPECT_TRUE(form.RunInBackground([](forms::WorkControl&) {}));
+}
+
+// A wait the system cannot do, as when the worker's handle is refused.
+DWORD WINAPI FailingWait(DWORD, const HANDLE*, DWORD, DWORD, DWORD) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return WAIT_FAILED;
+}
+
+// A failed wait is no stop of the user's: the work is told to stop and let
+// go as after Esc, and the caller gets the system's error, its message
+// whole; the next work waits as ever.
+TEST(Form, AFailedWaitStopsTheWorkAndRaisesTheSystemsError) {
+    static constexpr auto kGood = Design(kGoodControls);
+    forms::Form form(kGood);
+    const auto sawStop = std::make_shared<std::atomic<bool>>(false);
+    const forms::MessageWait previous = forms::SetMessageWait(&FailingWait);
+    try {
+        form.RunInBackground([sawStop](forms::WorkControl& control) {
+            while (!control.StopRequested()) {
+                Sleep(1);
+            }
+            *sawStop = true;
+        });
+        ADD_FAILURE() << "nothing raised";
+    } catch (const platform::RuntimeError& error) {
+        EXPECT_EQ(error.Number(), platform::RuntimeNumberForOsError(ERROR_INVALID_HANDLE));
+        EXPECT_EQ(error.Description(), platform::SystemMessage(ERROR_INVALID_HANDLE));
+    }
+    forms::SetMessageWait(previous);
+    EXPECT_TRUE(*sawStop);
     EXPECT_TRUE(form.RunInBackground([](forms::WorkControl&) {}));
 }
 

@@ -33,6 +33,7 @@ const std::vector<VersionFixture>& VersionFixtures() {
              "2.0 Pr\xC3\xBC"
              "fung",
              0x040704B0},
+            {"beyond_code_pages.dll", "2.0 '13 \xC3\x9F \xE6\x97\xA5\xE6\x9C\xAC", 0x040904B0},
         };
     }();
     return fixtures;

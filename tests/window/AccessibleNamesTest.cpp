@@ -3,6 +3,7 @@
 
 #include <windows.h>
 #include <oleacc.h>
+#include <servprov.h>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,48 @@ TEST_F(WindowTest, ControlsHaveTheNamesASightedUserReads) {
     for (const auto& c : cases) {
         EXPECT_EQ(AccessibleName(Form().Control(c.control)), c.name) << c.control;
     }
+    CoUninitialize();
+}
+
+// The named object is one COM object: each interface it answers, asked for
+// IUnknown, answers the same pointer, and asked for IAccessible reaches the
+// name, never the proxy behind it.
+TEST_F(WindowTest, TheNamedObjectKeepsOneIdentityThroughEveryInterface) {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    IAccessible* accessible = nullptr;
+    ASSERT_TRUE(SUCCEEDED(
+        AccessibleObjectFromWindow(Form().Control("txtCRC32"), static_cast<DWORD>(OBJID_CLIENT),
+                                   __uuidof(IAccessible), reinterpret_cast<void**>(&accessible))));
+    IUnknown* identity = nullptr;
+    ASSERT_EQ(accessible->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)), S_OK);
+    int answered = 0;
+    for (const IID& id : {IID_IUnknown, IID_IDispatch, __uuidof(IAccessible), __uuidof(IOleWindow),
+                          __uuidof(IEnumVARIANT), __uuidof(IServiceProvider)}) {
+        IUnknown* face = nullptr;
+        if (accessible->QueryInterface(id, reinterpret_cast<void**>(&face)) != S_OK) {
+            continue;
+        }
+        ++answered;
+        IUnknown* itsIdentity = nullptr;
+        ASSERT_EQ(face->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&itsIdentity)), S_OK);
+        EXPECT_EQ(itsIdentity, identity) << "interface " << answered;
+        itsIdentity->Release();
+        IAccessible* back = nullptr;
+        ASSERT_EQ(face->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&back)),
+                  S_OK);
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR name = nullptr;
+        ASSERT_EQ(back->get_accName(self, &name), S_OK);
+        EXPECT_EQ(platform::FromUtf16(name), "CRC32") << "interface " << answered;
+        SysFreeString(name);
+        back->Release();
+        face->Release();
+    }
+    EXPECT_GE(answered, 3);
+    identity->Release();
+    accessible->Release();
     CoUninitialize();
 }
 

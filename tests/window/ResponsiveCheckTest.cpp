@@ -284,24 +284,6 @@ TEST_F(WindowTest, ABareLetterOnAButtonDoesNothingAltAndTheLetterChecks) {
     EXPECT_EQ(Text("txtVersion"), "1.06.0008");
 }
 
-// A drop as the shell makes it: a DROPFILES block with wide names.
-HGLOBAL MakeDrop(const std::vector<std::string>& paths) {
-    std::wstring names;
-    for (const std::string& path : paths) {
-        names += platform::ToUtf16(path) + L'\0';
-    }
-    names += L'\0';
-    const std::size_t bytes = sizeof(DROPFILES) + names.size() * sizeof(wchar_t);
-    const HGLOBAL drop = GlobalAlloc(GHND, bytes);
-    auto* header = static_cast<DROPFILES*>(GlobalLock(drop));
-    header->pFiles = sizeof(DROPFILES);
-    header->fWide = TRUE;
-    std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), names.data(),
-                names.size() * sizeof(wchar_t));
-    GlobalUnlock(drop);
-    return drop;
-}
-
 TEST_F(WindowTest, ADroppedFileIsCheckedTheFirstOfSeveral) {
     const TempDir dir;
     const std::string first = dir.Write("Prüfsumme €.txt", BytesOf("123456789"));

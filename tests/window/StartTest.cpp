@@ -82,4 +82,72 @@ TEST(Start, ClosedDuringACheckTheProgramEndsCleanlyAtOnce) {
                 std::chrono::duration<double, std::milli>(Clock::now() - closed).count());
 }
 
+// The verb's command as the installer registers it, "%1" the item's path.
+std::wstring VerbCommandFor(const std::string& item) {
+    return L"\"" + platform::ToUtf16(BuiltProgram(WINDOW_PROGRAM)) + L"\" \"" +
+           platform::ToUtf16(item) + L"\"";
+}
+
+// The name in the started window's box and the first line of text of the
+// error box it shows, once both are there.
+struct Refusal {
+    std::string name;
+    std::string error;
+};
+
+Refusal RefusalOf(StartedProgram& program) {
+    Refusal seen;
+    const HWND box = program.WindowOfClass(L"#32770");
+    const HWND window = program.WindowOfClass(L"FormsToolkitForm");
+    for (const std::string& text : program.StaticTexts(box)) {
+        if (text.rfind("Run-time error", 0) == 0) {
+            seen.error = text.substr(0, text.find('\n'));
+        }
+    }
+    const std::vector<std::string> boxes = program.BoxTexts(window);
+    seen.name = boxes.empty() ? std::string() : boxes.front();  // the name box, first in tab order
+    return seen;
+}
+
+// A folder or a drive handed over the way the shell quotes it ("C:\" and
+// "C:\folder\", whose closing quote the command line's rules read as a
+// quote kept) reaches the window without a quote, and gets the error the
+// folder itself gets; a quoted file's name is checked as ever.
+TEST(Start, AQuotedFolderOrDriveArrivesWithoutItsQuoteAndGetsAFoldersError) {
+    const TempDir dir;
+    const std::string folder = dir.MakeDirectory("Ordner mit Leerzeichen") + "\\";
+    const struct {
+        std::string name;
+        std::wstring commandLine;
+    } cases[] = {
+        {folder, CommandLineFor(folder)},
+        {"C:\\", VerbCommandFor("C:\\")},
+    };
+    std::string folderError;
+    for (const auto& c : cases) {
+        StartedProgram program(c.commandLine);
+        ASSERT_TRUE(program.Started());
+        const Refusal seen = RefusalOf(program);
+        EXPECT_EQ(seen.name, c.name);
+        EXPECT_NE(seen.error, "");
+        EXPECT_NE(seen.error, "Run-time error '52':") << "a quote reached the file name";
+        if (folderError.empty()) {
+            folderError = seen.error;
+        }
+        EXPECT_EQ(seen.error, folderError) << "a drive and a folder differ";
+    }
+    const std::string file = dir.Write("Prüf summe.txt", BytesOf("123456789"));
+    StartedProgram program(VerbCommandFor(file));
+    ASSERT_TRUE(program.Started());
+    std::vector<std::string> boxes;
+    for (int attempt = 0; attempt < 1000 && (boxes.size() < 2 || boxes[1] != "CBF43926");
+         ++attempt) {
+        boxes = program.BoxTexts(program.WindowOfClass(L"FormsToolkitForm"));
+        Sleep(10);
+    }
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], file);
+    EXPECT_EQ(boxes[1], "CBF43926");
+}
+
 }  // namespace

@@ -1,8 +1,12 @@
 #include "tests/window/WindowHarness.h"
 
+#include <shlobj.h>
+
+#include <cstring>
 #include <filesystem>
 
 #include "platform/Application.h"
+#include "platform/win32/TextConversion.h"
 #include "tests/support/TempDir.h"
 
 namespace testing_support {
@@ -74,6 +78,24 @@ std::string WindowTest::Focused() {
 
 std::vector<std::string> WindowTest::Boxes() {
     return {Text("txtFileSize"), Text("txtCRC32"), Text("txtVersion")};
+}
+
+// A drop as the shell makes it: a DROPFILES block with wide names.
+HGLOBAL MakeDrop(const std::vector<std::string>& paths) {
+    std::wstring names;
+    for (const std::string& path : paths) {
+        names += platform::ToUtf16(path) + L'\0';
+    }
+    names += L'\0';
+    const std::size_t bytes = sizeof(DROPFILES) + names.size() * sizeof(wchar_t);
+    const HGLOBAL drop = GlobalAlloc(GHND, bytes);
+    auto* header = static_cast<DROPFILES*>(GlobalLock(drop));
+    header->pFiles = sizeof(DROPFILES);
+    header->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), names.data(),
+                names.size() * sizeof(wchar_t));
+    GlobalUnlock(drop);
+    return drop;
 }
 
 }  // namespace testing_support

@@ -53,4 +53,8 @@ private:
     forms::ShellLauncher previousLauncher_;
 };
 
+// A drop as the shell makes it: a DROPFILES block with wide names, which
+// the window that receives it frees.
+HGLOBAL MakeDrop(const std::vector<std::string>& paths);
+
 }  // namespace testing_support

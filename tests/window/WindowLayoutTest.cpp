@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "forms/GuiHandles.h"
 #include "tests/support/TempDir.h"
 #include "tests/window/WindowHarness.h"
@@ -180,6 +185,84 @@ TEST_F(WindowTest, IconsAndTheCopyPicture) {
     EXPECT_EQ(bitmap.bmWidth, MulDiv(32, forms::ScreenDC().Caps(LOGPIXELSX), 96));
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
+}
+
+// The copy picture's icon: the design's two 16-colour images for old
+// displays, and an image in 32-bit colour with alpha for each size a DPI
+// may need.
+TEST_F(WindowTest, TheCopyPictureHasAnImageForEverySize) {
+    const HRSRC group = FindResourceW(nullptr, MAKEINTRESOURCEW(IDI_COPY_PICTURE),
+                                      MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */);
+    ASSERT_NE(group, nullptr);
+    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, group)));
+    const int count = bytes[4] | bytes[5] << 8;
+    std::vector<std::pair<int, int>> images;  // size, bits per pixel
+    for (int i = 0; i < count; ++i) {
+        const BYTE* entry = bytes + 6 + 14 * i;
+        images.emplace_back(entry[0], entry[6] | entry[7] << 8);
+    }
+    EXPECT_EQ(images, (std::vector<std::pair<int, int>>{{32, 4},
+                                                        {16, 4},
+                                                        {16, 32},
+                                                        {20, 32},
+                                                        {24, 32},
+                                                        {32, 32},
+                                                        {40, 32},
+                                                        {48, 32},
+                                                        {64, 32},
+                                                        {96, 32}}));
+}
+
+// Whether any pixel of the icon's colour bitmap is partly transparent: only
+// an image with alpha has such pixels.
+bool HasSoftEdges(HICON icon, int size) {
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info)) {
+        return false;
+    }
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = size;
+    format.bmiHeader.biHeight = size;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size);
+    const HDC screen = GetDC(nullptr);
+    GetDIBits(screen, info.hbmColor, 0, size, pixels.data(), &format, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t pixel) {
+        const std::uint32_t alpha = pixel >> 24;
+        return alpha > 0 && alpha < 255;
+    });
+}
+
+// At each DPI the copy button shows the image of the size the DPI needs
+// (the design's 32 pixels at 96 DPI, scaled; else the largest image below
+// that), drawn as it was drawn, with its smooth edges, never one scaled up.
+TEST_F(WindowTest, TheCopyPictureIsTheImageOfTheSizeTheDpiNeeds) {
+    const struct {
+        int dpi;
+        int size;
+    } cases[] = {{72, 24}, {96, 32}, {120, 40}, {144, 48}, {168, 48}, {192, 64}, {288, 96}};
+    for (const auto& c : cases) {
+        RECT frame{};
+        GetWindowRect(Form().hWnd(), &frame);
+        SendMessageW(Form().hWnd(), WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi),
+                     reinterpret_cast<LPARAM>(&frame));
+        const auto picture = reinterpret_cast<HICON>(
+            SendMessageW(Form().Control("cmdCopy"), BM_GETIMAGE, IMAGE_ICON, 0));
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(picture, &info)) << c.dpi;
+        BITMAP bitmap{};
+        GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        EXPECT_EQ(bitmap.bmWidth, c.size) << c.dpi;
+        EXPECT_EQ(bitmap.bmHeight, c.size) << c.dpi;
+        EXPECT_TRUE(HasSoftEdges(picture, c.size)) << c.dpi;
+    }
 }
 
 TEST_F(WindowTest, WindowFontIsTahoma) {

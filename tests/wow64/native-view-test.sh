@@ -2,7 +2,8 @@
 # The 32-bit programs in a 64-bit prefix, where the system redirects names
 # under system32 to the 32-bit copies in syswow64: the window, the
 # command-line program and its lists must describe the file the path names,
-# exactly as the 64-bit command-line program sees it.
+# exactly as the 64-bit command-line program sees it; a name the window's
+# own Open dialog gave names the file that dialog listed, the 32-bit copy.
 #   native-view-test.sh WINE-RUN WINE-PREFIX WIN32-BUILD CRC32CHECK64 FIXTURES
 # WINE-RUN and WINE-PREFIX are the 64-bit build's; WIN32-BUILD is the 32-bit
 # build's folder, built before.
@@ -31,10 +32,10 @@ cp "$fixtures/two_languages.dll" "$wow/$probe"
 cp "$fixtures/us_english.dll" "$wow/$only32"
 
 details() { "$run" "$1" --details "$2" | tr -d '\r'; }
-# Runs the NativeView tests of a 32-bit test program; fails unless some ran
-# and all passed.
+# Runs the NativeView tests (or those FILTER names) of a 32-bit test
+# program; fails unless some ran and all passed.
 native_view_tests() {
-  out=$("$run" "$1" --gtest_filter='NativeView.*' 2>&1) || { printf '%s\n' "$out" >&2; return 1; }
+  out=$("$run" "$1" --gtest_filter="${2:-NativeView.*}" 2>&1) || { printf '%s\n' "$out" >&2; return 1; }
   printf '%s\n' "$out" | grep -q '^\[  PASSED  \] [1-9]' || { printf '%s\n' "$out" >&2; return 1; }
 }
 field() { printf '%s\n' "$1" | sed -n "s/^$2 *: //p"; }
@@ -54,12 +55,21 @@ for name in kernel32.dll "$probe"; do
 $ours
 where 64-bit programs see:
 $expected"
-  CRC32_NATIVE_VIEW="$path|$size|$crc|$version" native_view_tests "$win32/tests/window_tests.exe" ||
-    fail "the 32-bit window did not show $path as it is"
+  listed="$path|$(field "$copy" Size)|$(field "$copy" CRC32)|$(field "$copy" Version)"
+  CRC32_NATIVE_VIEW="$path|$size|$crc|$version" CRC32_DIALOG_VIEW="$listed" \
+    native_view_tests "$win32/tests/window_tests.exe" 'NativeView.*:DialogView.*' ||
+    fail "the 32-bit window did not show $path as it is, or picked in its dialog as listed there"
 done
 
 CRC32_NATIVE_VIEW="C:\\windows\\system32\\$probe|$(stat -c %s "$system/$probe")|-|-" \
   native_view_tests "$win32/tests/platform_tests.exe" || fail "the redirection scope failed"
+
+# A file only the 32-bit view has, picked in the window's dialog, is that
+# file; typed, it is not there.
+only=$(details "$native" "C:\\windows\\syswow64\\$only32")
+CRC32_DIALOG_VIEW="C:\\windows\\system32\\$only32|$(field "$only" Size)|$(field "$only" CRC32)|$(field "$only" Version)" \
+  native_view_tests "$win32/tests/window_tests.exe" 'DialogView.*' ||
+  fail "the 32-bit window did not check $only32 as its dialog listed it"
 
 # A list under system32 is the 64-bit one, and so are the names beside it
 # (-g: looked for beside the list).

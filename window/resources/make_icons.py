@@ -6,7 +6,9 @@
   app-group.bin    and the icon-group directory that names it as image 30001:
                    the resource script places both by number
   copy.ico         the picture of the copy button: a paper clip laid from top
-                   left to bottom right, 32 x 32 and 16 x 16, 16 colours each
+                   left to bottom right, 32 x 32 and 16 x 16 in 16 colours for
+                   old displays, and 16 to 96 pixels in 32-bit colour with
+                   alpha, so that every DPI has an image of its own size
 
 Run it in this folder after changing a drawing; the outputs are committed.
 """
@@ -57,6 +59,23 @@ def icon_image(pixels, size, palette, bits):
     colour = rows(bits, lambda p: 0 if p is None else p)
     mask = rows(1, lambda p: 1 if p is None else 0)
     return header + table + colour + mask
+
+
+def icon_image_argb(pixels, size):
+    """BITMAPINFOHEADER, 32-bit colour bits and AND mask of one image.
+    `pixels` maps (x, y) from the top left to (r, g, b, alpha)."""
+    header = struct.pack('<IiiHHIIiiII', 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
+    colour = b''.join(struct.pack('<BBBB', b, g, r, a)
+                      for y in reversed(range(size)) for r, g, b, a in pixels[y])
+    stride = ((size + 31) // 32) * 4
+    mask = b''
+    for y in reversed(range(size)):  # set where fully transparent
+        row = 0
+        for x in range(size):
+            row = (row << 1) | (1 if pixels[y][x][3] == 0 else 0)
+        row <<= stride * 8 - size
+        mask += row.to_bytes(stride, 'big')
+    return header + colour + mask
 
 
 def ico_file(images):
@@ -128,26 +147,69 @@ def clip_path():
     return points
 
 
-def draw_clip(size):
-    """The clip laid diagonally, top left to bottom right, steel grey with a
-    dark outline on a transparent ground."""
+def clip_distances(size):
+    """For each pixel, from the top left, its distance in pixels from the
+    clip's wire, the clip laid diagonally, top left to bottom right."""
     path = clip_path()
     span = size * 1.25
     cos45 = sin45 = math.sqrt(0.5)
-    wire = max(0.8, size / 24)
-    pixels = [[None] * size for _ in range(size)]
+    rows = []
     for y in range(size):
+        row = []
         for x in range(size):
             # Back into the clip's frame: rotate by -45 degrees about the centre.
             dx, dy = x + 0.5 - size / 2, y + 0.5 - size / 2
             u = (dx * cos45 + dy * sin45) / span + 0.5
             v = (-dx * sin45 + dy * cos45) / span
-            d = min(math.hypot(u - pu, v - pv) for pu, pv in path) * span
+            row.append(min(math.hypot(u - pu, v - pv) for pu, pv in path) * span)
+        rows.append(row)
+    return rows
+
+
+def clip_wire(size):
+    return max(0.8, size / 24)
+
+
+def draw_clip(size):
+    """The clip in 16 colours: steel grey with a dark outline on a
+    transparent ground."""
+    wire = clip_wire(size)
+    pixels = [[None] * size for _ in range(size)]
+    for y, row in enumerate(clip_distances(size)):
+        for x, d in enumerate(row):
             if d <= wire * 0.6:
                 pixels[y][x] = 7 if d <= wire * 0.3 else 8  # light core, grey edge
             elif d <= wire * 1.1:
                 pixels[y][x] = 0  # dark outline
     return icon_image(pixels, size, VGA16, 4)
+
+
+def draw_clip_argb(size):
+    """The clip in full colour: the same light core, grey edge and dark
+    outline, blended into each other and into the ground over a pixel, so
+    that its edges stay smooth at any size."""
+    wire = clip_wire(size)
+
+    def blend(a, b, t):
+        return tuple(round(p + (q - p) * t) for p, q in zip(a, b))
+
+    def clamp(t):
+        return min(1.0, max(0.0, t))
+
+    core, edge, outline = (200, 200, 204), (128, 128, 134), (24, 24, 28)
+    pixels = []
+    for row in clip_distances(size):
+        out = []
+        for d in row:
+            colour = blend(core, edge, clamp(d - wire * 0.3 + 0.5))
+            colour = blend(colour, outline, clamp(d - wire * 0.6 + 0.5))
+            alpha = round(255 * clamp(wire * 1.1 + 0.5 - d))
+            out.append(colour + (alpha,) if alpha else (0, 0, 0, 0))
+        pixels.append(out)
+    return icon_image_argb(pixels, size)
+
+
+CLIP_SIZES_ARGB = (16, 20, 24, 32, 40, 48, 64, 96)
 
 
 def main():
@@ -158,8 +220,10 @@ def main():
         f.write(app)
     with open('app-group.bin', 'wb') as f:
         f.write(group_directory(48, 8, 0, app, APP_IMAGE_ID))
+    clip = [(32, 4, 16, draw_clip(32)), (16, 4, 16, draw_clip(16))]
+    clip += [(size, 32, 0, draw_clip_argb(size)) for size in CLIP_SIZES_ARGB]
     with open('copy.ico', 'wb') as f:
-        f.write(ico_file([(32, 4, 16, draw_clip(32)), (16, 4, 16, draw_clip(16))]))
+        f.write(ico_file(clip))
 
 
 if __name__ == '__main__':

@@ -6,11 +6,11 @@
 
 namespace testing_support {
 
-NativeViewFile NativeViewFromEnvironment() {
-    const char* value = std::getenv("CRC32_NATIVE_VIEW");
+NativeViewFile NativeViewFromEnvironment(const char* variable) {
+    const char* value = std::getenv(variable);
     if (value == nullptr) {
-        throw std::runtime_error(
-            "CRC32_NATIVE_VIEW is not set: run tests/wow64/native-view-test.sh");
+        throw std::runtime_error(std::string(variable) +
+                                 " is not set: run tests/wow64/native-view-test.sh");
     }
     std::vector<std::string> fields;
     const std::string text = value;
@@ -23,7 +23,7 @@ NativeViewFile NativeViewFromEnvironment() {
         begin = end + 1;
     }
     if (fields.size() != 4) {
-        throw std::runtime_error(std::string("CRC32_NATIVE_VIEW is malformed: ") + value);
+        throw std::runtime_error(std::string(variable) + " is malformed: " + value);
     }
     return {fields[0], std::stoll(fields[1]), fields[2], fields[3]};
 }

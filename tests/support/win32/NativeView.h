@@ -16,8 +16,8 @@ struct NativeViewFile {
     std::string version;    // its "FileVersion"
 };
 
-// The file the variable names; raises std::runtime_error when it is unset
-// or malformed.
-NativeViewFile NativeViewFromEnvironment();
+// The file the variable names (in the same form); raises
+// std::runtime_error when it is unset or malformed.
+NativeViewFile NativeViewFromEnvironment(const char* variable = "CRC32_NATIVE_VIEW");
 
 }  // namespace testing_support

@@ -1,32 +1,39 @@
 #include "tests/support/win32/ScriptedCommonDialogs.h"
 
 #include <cstring>
+#include <cwchar>
+
+#include "platform/win32/TextConversion.h"
 
 namespace testing_support {
 namespace {
 
-std::string CopyFilterList(const char* list) {
+std::string CopyFilterList(const wchar_t* list) {
     if (list == nullptr) {
         return {};
     }
     std::size_t length = 0;
-    while (list[length] != '\0' || list[length + 1] != '\0') {
+    while (list[length] != L'\0' || list[length + 1] != L'\0') {
         ++length;
     }
-    return std::string(list, length + 2);
+    return platform::FromUtf16(std::wstring_view(list, length + 2));
 }
 
-std::optional<std::string> CopyText(const char* text) {
-    return text ? std::optional<std::string>(text) : std::nullopt;
+std::optional<std::string> CopyText(const wchar_t* text) {
+    return text ? std::optional<std::string>(platform::FromUtf16(text)) : std::nullopt;
 }
 
-BOOL Record(LPOPENFILENAMEA record, bool save) {
+std::string CopyBuffer(const wchar_t* buffer, DWORD characters) {
+    return platform::FromUtf16(std::wstring_view(buffer, characters));
+}
+
+BOOL Record(LPOPENFILENAMEW record, bool save) {
     RecordedFileDialog call;
     call.save = save;
     call.record = *record;
     call.filterList = CopyFilterList(record->lpstrFilter);
-    call.fileBuffer.assign(record->lpstrFile, record->nMaxFile);
-    call.titleBuffer.assign(record->lpstrFileTitle, record->nMaxFileTitle);
+    call.fileBuffer = CopyBuffer(record->lpstrFile, record->nMaxFile);
+    call.titleBuffer = CopyBuffer(record->lpstrFileTitle, record->nMaxFileTitle);
     call.initialDir = CopyText(record->lpstrInitialDir);
     call.title = CopyText(record->lpstrTitle);
     call.defaultExt = CopyText(record->lpstrDefExt);
@@ -37,10 +44,10 @@ BOOL Record(LPOPENFILENAMEA record, bool save) {
     return ScriptedCommonDialogs::answer;
 }
 
-BOOL WINAPI ScriptedOpen(LPOPENFILENAMEA record) {
+BOOL WINAPI ScriptedOpen(LPOPENFILENAMEW record) {
     return Record(record, false);
 }
-BOOL WINAPI ScriptedSave(LPOPENFILENAMEA record) {
+BOOL WINAPI ScriptedSave(LPOPENFILENAMEW record) {
     return Record(record, true);
 }
 DWORD WINAPI ScriptedExtendedError() {
@@ -50,7 +57,7 @@ DWORD WINAPI ScriptedExtendedError() {
 
 using Scripted = ScriptedCommonDialogs;
 
-BOOL WINAPI ScriptedColour(LPCHOOSECOLORA record) {
+BOOL WINAPI ScriptedColour(LPCHOOSECOLORW record) {
     Scripted::colourCalls.push_back(
         {*record, std::vector<COLORREF>(record->lpCustColors, record->lpCustColors + 16)});
     if (Scripted::respondColour) {
@@ -59,16 +66,17 @@ BOOL WINAPI ScriptedColour(LPCHOOSECOLORA record) {
     return Scripted::answer;
 }
 
-BOOL WINAPI ScriptedFont(LPCHOOSEFONTA record) {
-    const char byte33 = reinterpret_cast<const char*>(record->lpLogFont)[sizeof(LOGFONTA)];
-    Scripted::fontCalls.push_back({*record, *record->lpLogFont, byte33});
+BOOL WINAPI ScriptedFont(LPCHOOSEFONTW record) {
+    const wchar_t char33 = *reinterpret_cast<const wchar_t*>(
+        reinterpret_cast<const char*>(record->lpLogFont) + sizeof(LOGFONTW));
+    Scripted::fontCalls.push_back({*record, *record->lpLogFont, char33});
     if (Scripted::respondFont) {
         Scripted::respondFont(*record);
     }
     return Scripted::answer;
 }
 
-BOOL WINAPI ScriptedPrint(LPPRINTDLGA record) {
+BOOL WINAPI ScriptedPrint(LPPRINTDLGW record) {
     Scripted::printCalls.push_back(*record);
     if (Scripted::respondPrint) {
         Scripted::respondPrint(*record);
@@ -76,7 +84,7 @@ BOOL WINAPI ScriptedPrint(LPPRINTDLGA record) {
     return Scripted::answer;
 }
 
-BOOL WINAPI ScriptedPageSetup(LPPAGESETUPDLGA record) {
+BOOL WINAPI ScriptedPageSetup(LPPAGESETUPDLGW record) {
     Scripted::pageSetupCalls.push_back(*record);
     if (Scripted::respondPageSetup) {
         Scripted::respondPageSetup(*record);
@@ -88,9 +96,9 @@ BOOL WINAPI ScriptedPageSetup(LPPAGESETUPDLGA record) {
 
 HGLOBAL ScriptedCommonDialogs::DeviceMode(short copies, short orientation, short paperSize,
                                           short quality, short collate) {
-    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVMODEA));
-    auto* mode = static_cast<DEVMODEA*>(GlobalLock(block));
-    mode->dmSize = sizeof(DEVMODEA);
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVMODEW));
+    auto* mode = static_cast<DEVMODEW*>(GlobalLock(block));
+    mode->dmSize = sizeof(DEVMODEW);
     mode->dmCopies = copies;
     mode->dmOrientation = orientation;
     mode->dmPaperSize = paperSize;
@@ -114,12 +122,12 @@ ScriptedCommonDialogs::ScriptedCommonDialogs() : previous_(dialogs::CommonDialog
     fontCalls.clear();
     printCalls.clear();
     pageSetupCalls.clear();
-    dialogs::CommonDialogs().ChooseColorA = &ScriptedColour;
-    dialogs::CommonDialogs().ChooseFontA = &ScriptedFont;
-    dialogs::CommonDialogs().PrintDlgA = &ScriptedPrint;
-    dialogs::CommonDialogs().PageSetupDlgA = &ScriptedPageSetup;
-    dialogs::CommonDialogs().GetOpenFileNameA = &ScriptedOpen;
-    dialogs::CommonDialogs().GetSaveFileNameA = &ScriptedSave;
+    dialogs::CommonDialogs().ChooseColorW = &ScriptedColour;
+    dialogs::CommonDialogs().ChooseFontW = &ScriptedFont;
+    dialogs::CommonDialogs().PrintDlgW = &ScriptedPrint;
+    dialogs::CommonDialogs().PageSetupDlgW = &ScriptedPageSetup;
+    dialogs::CommonDialogs().GetOpenFileNameW = &ScriptedOpen;
+    dialogs::CommonDialogs().GetSaveFileNameW = &ScriptedSave;
     dialogs::CommonDialogs().CommDlgExtendedError = &ScriptedExtendedError;
 }
 
@@ -127,8 +135,9 @@ ScriptedCommonDialogs::~ScriptedCommonDialogs() {
     dialogs::CommonDialogs() = previous_;
 }
 
-void ScriptedCommonDialogs::Fill(char* buffer, const std::string& text) {
-    std::memcpy(buffer, text.c_str(), text.size() + 1);
+void ScriptedCommonDialogs::Fill(wchar_t* buffer, const std::string& text) {
+    const std::wstring wide = platform::ToUtf16(text);
+    std::wmemcpy(buffer, wide.c_str(), wide.size() + 1);
 }
 
 }  // namespace testing_support

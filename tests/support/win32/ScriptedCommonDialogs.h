@@ -16,9 +16,10 @@
 
 namespace testing_support {
 
+// The texts as UTF-8, each character of the buffers one UTF-8 character.
 struct RecordedFileDialog {
     bool save = false;
-    OPENFILENAMEA record{};
+    OPENFILENAMEW record{};
     std::string filterList;  // through its closing double NUL
     std::string fileBuffer;  // nMaxFile characters
     std::string titleBuffer;
@@ -36,36 +37,36 @@ public:
 
     // What the next dialog call answers, after `respond` has edited the record.
     static inline BOOL answer = 1;
-    static inline std::function<void(OPENFILENAMEA&)> respond;
+    static inline std::function<void(OPENFILENAMEW&)> respond;
     static inline DWORD extendedError = 0;
     static inline int extendedErrorCalls = 0;
     static inline std::vector<RecordedFileDialog> calls;
 
     // The other dialogs: the record as handed over, and what it pointed to.
     struct ColourCall {
-        CHOOSECOLORA record;
+        CHOOSECOLORW record;
         std::vector<COLORREF> customColors;
     };
     struct FontCall {
-        CHOOSEFONTA record;
-        LOGFONTA logFont;
-        char faceNameByte33;
+        CHOOSEFONTW record;
+        LOGFONTW logFont;
+        wchar_t faceNameChar33;
     };
-    static inline std::function<void(CHOOSECOLORA&)> respondColour;
-    static inline std::function<void(CHOOSEFONTA&)> respondFont;
-    static inline std::function<void(PRINTDLGA&)> respondPrint;
-    static inline std::function<void(PAGESETUPDLGA&)> respondPageSetup;
+    static inline std::function<void(CHOOSECOLORW&)> respondColour;
+    static inline std::function<void(CHOOSEFONTW&)> respondFont;
+    static inline std::function<void(PRINTDLGW&)> respondPrint;
+    static inline std::function<void(PAGESETUPDLGW&)> respondPageSetup;
     static inline std::vector<ColourCall> colourCalls;
     static inline std::vector<FontCall> fontCalls;
-    static inline std::vector<PRINTDLGA> printCalls;
-    static inline std::vector<PAGESETUPDLGA> pageSetupCalls;
+    static inline std::vector<PRINTDLGW> printCalls;
+    static inline std::vector<PAGESETUPDLGW> pageSetupCalls;
 
     // A device-mode block as a print dialog returns it.
     static HGLOBAL DeviceMode(short copies, short orientation, short paperSize, short quality,
                               short collate);
 
-    // Writes `text` into a buffer of the record as the library would.
-    static void Fill(char* buffer, const std::string& text);
+    // Writes `text` (UTF-8) into a buffer of the record as the library would.
+    static void Fill(wchar_t* buffer, const std::string& text);
 
 private:
     dialogs::CommonDialogApi previous_;

@@ -33,11 +33,62 @@ HWND StartedProgram::Window() {
 }
 
 std::vector<std::string> StartedProgram::BoxTexts() {
+    return BoxTexts(Window());
+}
+
+std::vector<std::string> StartedProgram::BoxTexts(HWND window) {
     boxes_.clear();
-    if (const HWND window = Window()) {
+    if (window != nullptr) {
         EnumChildWindows(window, &StartedProgram::CollectBox, reinterpret_cast<LPARAM>(this));
     }
     return boxes_;
+}
+
+HWND StartedProgram::WindowOfClass(const wchar_t* className) {
+    wantedClass_ = className;
+    ofClass_ = nullptr;
+    for (int attempt = 0; started_ && attempt < 1000 && ofClass_ == nullptr; ++attempt) {
+        EnumWindows(&StartedProgram::TakeOfClass, reinterpret_cast<LPARAM>(this));
+        if (ofClass_ == nullptr) {
+            Sleep(10);
+        }
+    }
+    return ofClass_;
+}
+
+std::vector<std::string> StartedProgram::StaticTexts(HWND window) {
+    boxes_.clear();
+    if (window != nullptr) {
+        EnumChildWindows(window, &StartedProgram::CollectStatic, reinterpret_cast<LPARAM>(this));
+    }
+    return boxes_;
+}
+
+BOOL CALLBACK StartedProgram::TakeOfClass(HWND window, LPARAM self) {
+    auto* program = reinterpret_cast<StartedProgram*>(self);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    if (owner == program->process_.dwProcessId && IsWindowVisible(window) &&
+        lstrcmpiW(className, program->wantedClass_) == 0) {
+        program->ofClass_ = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK StartedProgram::CollectStatic(HWND child, LPARAM self) {
+    wchar_t className[16] = {};
+    GetClassNameW(child, className, 16);
+    if (lstrcmpiW(className, L"Static") == 0) {
+        wchar_t text[1024] = {};
+        DWORD_PTR copied = 0;
+        SendMessageTimeoutW(child, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text),
+                            SMTO_ABORTIFHUNG, 1000, &copied);
+        reinterpret_cast<StartedProgram*>(self)->boxes_.push_back(platform::FromUtf16(text));
+    }
+    return TRUE;
 }
 
 long StartedProgram::ExitCode(DWORD timeoutMs) {

@@ -22,8 +22,16 @@ public:
     // Its visible top-level window, once it is there (up to ten seconds).
     HWND Window();
 
-    // The texts of its window's edit boxes, in creation order.
+    // The texts of its window's edit boxes, in z-order (the tab order).
     std::vector<std::string> BoxTexts();
+    // The same of another window of it.
+    std::vector<std::string> BoxTexts(HWND window);
+
+    // Its visible top-level window of `className` ("#32770" for a message
+    // box), once it is there (up to ten seconds); null if none comes.
+    HWND WindowOfClass(const wchar_t* className);
+    // The texts of the static controls of one of its windows.
+    std::vector<std::string> StaticTexts(HWND window);
 
     // Waits for the process to end; answers its exit code, or -1.
     long ExitCode(DWORD timeoutMs);
@@ -31,6 +39,10 @@ public:
 private:
     static BOOL CALLBACK TakeIfOurs(HWND window, LPARAM self);
     static BOOL CALLBACK CollectBox(HWND child, LPARAM self);
+    static BOOL CALLBACK CollectStatic(HWND child, LPARAM self);
+    static BOOL CALLBACK TakeOfClass(HWND window, LPARAM self);
+    const wchar_t* wantedClass_ = nullptr;
+    HWND ofClass_ = nullptr;
 
     PROCESS_INFORMATION process_{};
     bool started_ = false;
