@@ -4,7 +4,6 @@
 # in the environment wins, as the reproducible-builds convention says: a
 # copy of the sources without their history (the rebuild test's) is given
 # the date that way. Without either, the earliest date a ZIP can hold.
-include_guard(GLOBAL)
 
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(CRC32_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")

@@ -22,3 +22,11 @@ crc32_add_script_test(crc32sum_man cli/man-page-test.sh "${CRC32SUM_MAN_PAGE}"
   $<TARGET_FILE:crc32sum>)
 crc32_add_script_test(crc32sum_completion cli/completion-test.sh
   "${PROJECT_SOURCE_DIR}/cli/crc32sum.bash-completion" "${CRC32SUM_MAN_PAGE}")
+# The protections of crc32sum as the Debian package holds it, and the
+# packages of a second build of the same sources (both left to the
+# optimised build: the sanitizers' builds are no product).
+if(NOT (CRC32_SANITIZE OR CRC32_TSAN OR CRC32_FUZZ))
+  crc32_add_script_test(package_hardening package/hardening-test.sh deb "${CMAKE_BINARY_DIR}")
+  crc32_add_script_test(package_rebuild package/rebuild-test.sh "${PROJECT_SOURCE_DIR}"
+    "${CMAKE_BINARY_DIR}" host ${CRC32_SOURCE_DATE_EPOCH})
+endif()
