@@ -84,7 +84,6 @@ echo "This is the README of $next." >>"$work/next-files/README.md"
 make_package "$work/rebuilt.msi" "$version" "$files"
 cmp -s "$msi" "$work/rebuilt.msi" || fail "the package made again from the same files differs"
 make_package "$work/next.msi" "$next" "$work/next-files"
-[ "$(code "$work/next.msi")" != "$(code "$msi")" ] || fail "the next version has the same product code"
 
 drive="$WINEPREFIX/drive_c"
 programs="$drive/Program Files/CRC32Check"
@@ -123,6 +122,9 @@ shortcuts() {
     "$drive"/users/*/AppData/Roaming/Microsoft/Windows/"Start Menu"/Programs -name CRC32Check.lnk \
     2>/dev/null
 }
+
+# A version is a product code of its own.
+[ "$(code "$work/next.msi")" != "$(code "$msi")" ] || fail "the next version has the same product code"
 
 # The install: files, the verb, App Paths, the entry and its icon, the
 # shortcut.
