@@ -123,8 +123,13 @@ shortcuts() {
     2>/dev/null
 }
 
-# A version is a product code of its own.
+# A version is a product code of its own; a package code changes with
+# whatever goes in (here only the README, the version kept).
 [ "$(code "$work/next.msi")" != "$(code "$msi")" ] || fail "the next version has the same product code"
+make_package "$work/changed.msi" "$version" "$work/next-files"
+package_code() { msiinfo suminfo "$1" | sed -n 's/^Revision number (UUID): //p'; }
+[ "$(package_code "$work/changed.msi")" != "$(package_code "$msi")" ] ||
+  fail "a package with another README has the same package code"
 
 # The install: files, the verb, App Paths, the entry and its icon, the
 # shortcut.
