@@ -144,4 +144,15 @@ set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 # `cmake --install`.
 set(CPACK_COMPONENTS_ALL programs)
 set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}/packages")
+# The same bytes from every build of a commit: CPack dates the members of
+# the .deb's archives SOURCE_DATE_EPOCH when it is set, and sorts them, with
+# root as their owner; the ZIP is made again in order (NormaliseZip.cmake).
+set(cpack_project_config "${CMAKE_BINARY_DIR}/CPackProjectConfig.cmake")
+file(WRITE "${cpack_project_config}"
+     "set(ENV{SOURCE_DATE_EPOCH} ${CRC32_SOURCE_DATE_EPOCH})\n"
+     "set(CRC32_SOURCE_DATE_EPOCH ${CRC32_SOURCE_DATE_EPOCH})\n")
+set(CPACK_PROJECT_CONFIG_FILE "${cpack_project_config}")
+if(WIN32)
+  set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/NormaliseZip.cmake")
+endif()
 include(CPack)

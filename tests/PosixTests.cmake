@@ -30,3 +30,12 @@ crc32_add_script_test(crc32sum_man cli/man-page-test.sh "${CRC32SUM_MAN_PAGE}"
 crc32_add_script_test(crc32sum_completion cli/completion-test.sh
   "${PROJECT_SOURCE_DIR}/cli/crc32sum.bash-completion" "${CRC32SUM_MAN_PAGE}"
   USUAL 1)
+# The protections of crc32sum as the Debian package holds it, and the
+# packages of a second build of the same sources (both left to the
+# optimised build: the sanitizers' builds are no product).
+if(NOT (CRC32_SANITIZE OR CRC32_TSAN OR CRC32_FUZZ))
+  crc32_add_script_test(package_hardening package/hardening-test.sh deb "${CMAKE_BINARY_DIR}"
+    USUAL 3)
+  crc32_add_script_test(package_rebuild package/rebuild-test.sh "${PROJECT_SOURCE_DIR}"
+    "${CMAKE_BINARY_DIR}" host ${CRC32_SOURCE_DATE_EPOCH} USUAL 80)
+endif()

@@ -1,5 +1,10 @@
 # The Windows builds' own tests, run under Wine (included from
 # CMakeLists.txt).
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(CRC32_WINDOWS_PRESET win64)
+else()
+  set(CRC32_WINDOWS_PRESET win32)
+endif()
 
 # The Windows program under Wine: a sum and the details of a fixture.
 crc32_add_script_test(crc32sum_under_wine cli/under-wine.sh "${CMAKE_BINARY_DIR}/wine-run"
@@ -17,6 +22,19 @@ endif()
 # crc32sum.exe -r over names Windows' rules would rewrite, and loops.
 crc32_add_script_test(crc32sum_windows_trees cli/windows-trees-test.sh
   "${CMAKE_BINARY_DIR}/wine-run" $<TARGET_FILE:crc32sum> USUAL 3)
+# The programs' protections: ASLR, DEP, the stack protector, single files.
+crc32_add_script_test(package_hardening package/hardening-test.sh windows "${CMAKE_OBJDUMP}"
+  $<TARGET_FILE:CRC32Check> $<TARGET_FILE:crc32sum> USUAL 3)
+# The packages of a second build of the same sources, in another folder.
+set(rebuild_test_args "${PROJECT_SOURCE_DIR}" "${CMAKE_BINARY_DIR}" ${CRC32_WINDOWS_PRESET}
+  ${CRC32_SOURCE_DATE_EPOCH})
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  # The ZIP's 64-bit programs (as cmake/Package.cmake says).
+  set(CRC32_WIN64_BUILD_DIR "${PROJECT_SOURCE_DIR}/build/win64" CACHE PATH
+      "The 64-bit Windows build whose programs go into the ZIP")
+  list(APPEND rebuild_test_args "${CRC32_WIN64_BUILD_DIR}")
+endif()
+crc32_add_script_test(package_rebuild package/rebuild-test.sh ${rebuild_test_args} USUAL 80)
 # The console program pulls in no GUI library.
 crc32_add_script_test(crc32sum_imports cli/imports-test.sh "${CMAKE_OBJDUMP}"
   $<TARGET_FILE:crc32sum> USUAL 1)
@@ -64,8 +82,21 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   list(APPEND msi_test_args
     "${CRC32_WIN32_BUILD_DIR}/packages/CRC32Check-${PROJECT_VERSION}-windows-x86.msi")
 endif()
-crc32_add_script_test(package_msi package/msi-test.sh ${msi_test_args} USUAL 45)
-set_tests_properties(package_msi PROPERTIES RUN_SERIAL TRUE)
+crc32_add_script_test(package_msi package/msi-test.sh ${msi_test_args} USUAL 60)
+# The package made again in the test is dated as the build's.
+set_tests_properties(package_msi PROPERTIES RUN_SERIAL TRUE
+  ENVIRONMENT SOURCE_DATE_EPOCH=${CRC32_SOURCE_DATE_EPOCH})
+# The per-user package, beside the per-machine one, in a prefix of its own
+# (in the 64-bit build, first replacing the 32-bit build's).
+set(msi_user_test_args "${CRC32_USER_MSI}" "${CRC32_MSI}" "${CRC32_MSI_MAKER}" "${CRC32_MSI_FILES}"
+  "${PROJECT_VERSION}" "${CRC32_WEB_SITE}" $<TARGET_FILE:window_shows>)
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  list(APPEND msi_user_test_args
+    "${CRC32_WIN32_BUILD_DIR}/packages/CRC32Check-${PROJECT_VERSION}-windows-x86-user.msi")
+endif()
+crc32_add_script_test(package_msi_user package/msi-user-test.sh ${msi_user_test_args} USUAL 30)
+set_tests_properties(package_msi_user PROPERTIES RUN_SERIAL TRUE
+  ENVIRONMENT SOURCE_DATE_EPOCH=${CRC32_SOURCE_DATE_EPOCH})
 
 crc32_add_test(forms_tests SERIAL USUAL 4
   SOURCES forms/FormTest.cpp

@@ -2,14 +2,16 @@
 # The Windows Installer package of a build, in a fresh Wine prefix of its
 # own (32-bit for the x86 package, 64-bit for the x64 one): installed, it
 # puts every file, key and shortcut in place, and its Explorer verb's
-# command shows a file's size and CRC-32 in the window; packages of its
-# version rebuilt and of a newer version replace it in place, an older one
-# is refused; removed, it leaves nothing behind. In a 64-bit prefix the
-# 32-bit build's package is installed first and must be replaced.
+# command shows a file's size and CRC-32 in the window; its Programs and
+# Features entry names its folder and size; the package made again from the
+# same files is the same bytes; a newer version replaces it in place, an
+# older one is refused; removed, it leaves nothing behind. In a 64-bit
+# prefix the 32-bit build's package is installed first and must be
+# replaced.
 #   msi-test.sh MSI MAKE-MSI FILES VERSION WEB-SITE WINDOW-SHOWS INSTALLED-PRODUCT [X86-MSI]
 # FILES is the folder of the files the package holds, from which the build
 # made it with MAKE-MSI; WINDOW-SHOWS and INSTALLED-PRODUCT are this build's
-# helpers.
+# helpers; SOURCE_DATE_EPOCH is the build's.
 # Needs a display (the window opens).
 set -eu
 msi=$1 maker=$2 files=$3 version=$4 website=$5 shows=$6 info=$7 other=${8:-}
@@ -41,6 +43,14 @@ for program in CRC32Check.exe crc32sum.exe; do
     fail "$program is not recorded with its version and language"
   ! table "$msi" MsiFileHash | grep -q "^$program	" || fail "$program has a hash"
 done
+# The folder for Programs and Features is set once costing has resolved it,
+# by an immediate action (type 51) before anything is installed.
+[ "$(table "$msi" CustomAction | awk -F '\t' '$1 == "SetInstallLocation" { print $2, $3, $4 }')" = \
+  '51 ARPINSTALLLOCATION [INSTALLDIR]' ] || fail "no immediate action sets ARPINSTALLLOCATION"
+[ "$(table "$msi" InstallExecuteSequence | awk -F '\t' '
+  $1 == "CostFinalize" { cost = $3 } $1 == "SetInstallLocation" { set = $3 }
+  $1 == "InstallValidate" { valid = $3 } END { print cost < set && set < valid }')" = 1 ] ||
+  fail "ARPINSTALLLOCATION is not set between CostFinalize and InstallValidate"
 
 work=$(mktemp -d)
 WINEPREFIX="$work/prefix"
@@ -61,8 +71,9 @@ quiet wineboot -i || fail "cannot make a Wine prefix in $WINEPREFIX"
 quiet wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
 quiet wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f
 
-# The packages: this build's, its version rebuilt (another product code),
-# and the next version with another README, made from the same files.
+# The packages: this build's, its version made again from the same files
+# (the same bytes: the package code and the dates come from what goes in),
+# and the next version with another README.
 next=$(echo "$version" | awk -F . '{ print $1 "." $2 "." $3 + 1 }')
 make_package() {  # OUT VERSION FILES
   sh "$maker" "$3" $arch "$2" "$website" "$1" || fail "cannot make $1"
@@ -71,6 +82,7 @@ cp "$msi" "$work/first.msi"
 cp -R "$files" "$work/next-files"
 echo "This is the README of $next." >>"$work/next-files/README.md"
 make_package "$work/rebuilt.msi" "$version" "$files"
+cmp -s "$msi" "$work/rebuilt.msi" || fail "the package made again from the same files differs"
 make_package "$work/next.msi" "$next" "$work/next-files"
 
 drive="$WINEPREFIX/drive_c"
@@ -111,6 +123,14 @@ shortcuts() {
     2>/dev/null
 }
 
+# A version is a product code of its own; a package code changes with
+# whatever goes in (here only the README, the version kept).
+[ "$(code "$work/next.msi")" != "$(code "$msi")" ] || fail "the next version has the same product code"
+make_package "$work/changed.msi" "$version" "$work/next-files"
+package_code() { msiinfo suminfo "$1" | sed -n 's/^Revision number (UUID): //p'; }
+[ "$(package_code "$work/changed.msi")" != "$(package_code "$msi")" ] ||
+  fail "a package with another README has the same package code"
+
 # The install: files, the verb, App Paths, the entry and its icon, the
 # shortcut.
 if [ -n "$other" ]; then
@@ -134,6 +154,12 @@ expect "$entry" DisplayName CRC32Check
 expect "$entry" DisplayVersion "$version"
 expect "$entry" Publisher Tessivar
 expect "$entry" URLInfoAbout "$website"
+expect "$entry" InstallLocation "$dir"
+# Its size in KiB, from ARPSIZE. (Wine writes EstimatedSize as 0 whatever
+# the package says, and ARPSIZE as Size; Windows Installer sets
+# EstimatedSize from its own costing of the files.)
+kib=$(cat "$programs"/* | wc -c | awk '{ print int(($1 + 1023) / 1024) }')
+expect "$entry" Size "$kib"
 # Programs and Features shows an installed package's icon from its
 # registration, not from the Uninstall key.
 icon=$(wine "$info" "$(code "$msi")" ProductIcon | tr -d '\r') || fail "no product icon"
@@ -154,15 +180,14 @@ wine "$shows" "${command%%\%1*}$file${command#*%1}" "$file" 9 CBF43926 ||
   fail "the verb's command did not show $file in the window"
 
 # Upgrades: each package over the one before, and the product installed
-# after it. The version rebuilt and the next one replace it (one entry, the
-# new files); the older one is refused.
+# after it. The next version replaces it (one entry, the new files); the
+# older one is refused.
 while read -r package outcome after; do
   if msiexec /i "$work/$package"; then result=installs; else result=refused; fi
   [ $result = "$outcome" ] || fail "$package: expected it $outcome, it $result: $(log)"
   [ "$(entries)" = "$(code "$work/$after") $(property "$work/$after" ProductVersion)" ] ||
     fail "after $package, Programs and Features shows: $(entries)"
 done <<EOF
-rebuilt.msi installs rebuilt.msi
 next.msi installs next.msi
 first.msi refused next.msi
 EOF
