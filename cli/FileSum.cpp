@@ -57,6 +57,19 @@ FileSum FileSummer::SumInOnePass(platform::SequentialFile& file) {
 //
 // Whoever reads a piece sums it too; the pieces' sums are combined here.
 FileSum FileSummer::SumInPieces(platform::SequentialFile& file, std::int64_t size) {
+    if (gate_ != nullptr && !gate_->TryExtraReader()) {
+        FileSum sum;
+        SumTheRest(file, sum);  // one reader: the pieces in order, from the start
+        return sum;
+    }
+    struct Ended {
+        ReaderGate* gate;
+        ~Ended() {
+            if (gate != nullptr) {
+                gate->EndExtraReader();
+            }
+        }
+    } ended{gate_};
     TwoReaderSource source = SourceOf(file);
     const cCRC32::LengthShift afterAFullPiece(kPieceBytes);
     FileSum sum;

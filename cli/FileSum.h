@@ -2,13 +2,15 @@
 // The checksum of everything a file yields, read to its end in large
 // pieces. A large regular file opened by name is read in pieces by the
 // calling thread and a helper thread at once, which keeps both cores
-// copying from the page cache; anything else (standard input, pipes,
+// copying from the page cache (where the pool's count of readers leaves
+// room for the helper; else by the calling thread alone); anything else (standard input, pipes,
 // devices, small files) is read once, in order, from where it stands, on
 // the calling thread. Memory stays a few MiB whatever the file's size.
 
 #include <cstdint>
 #include <vector>
 
+#include "cli/ReaderGate.h"
 #include "engine/cCRC32.h"
 #include "platform/SequentialFile.h"
 
@@ -23,11 +25,16 @@ class FileSummer {
 public:
     FileSum Sum(platform::SequentialFile& file);
 
+    // Where a large file asks whether its helper may read beside it: the
+    // pool's count of readers. Without one, it may.
+    void ShareReaders(ReaderGate* gate) { gate_ = gate; }
+
 private:
     FileSum SumInOnePass(platform::SequentialFile& file);
     FileSum SumInPieces(platform::SequentialFile& file, std::int64_t size);
     void SumTheRest(platform::SequentialFile& file, FileSum& sum);
 
+    ReaderGate* gate_ = nullptr;
     cCRC32 crc_;
     std::vector<std::uint8_t> buffer_;
 };

@@ -64,7 +64,7 @@ int CheckNames(Output& output, const Options& options) {
             status = std::max(status, expected ? verdicts.Judge(file.name, *expected, outcome)
                                                : verdicts.NoChecksum(file.name));
         },
-        [](const NamedFile& file) { return ChecksumInName(file.name).has_value(); });
+        [](const NamedFile& file) { return ChecksumInName(file.name).has_value(); }, options.jobs);
     if (walk.Failed()) {
         status = std::max(status, kSomethingFailed);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,8 +29,9 @@ struct Flag {
     bool Options::*turnsOn;    // the switch it turns on, if any
     std::optional<Progress> progress;
     Modes goesWith;
-    std::string_view needs;    // the long name of a flag it needs, if any
-    std::string_view meaning;  // as --help gives it
+    std::string_view needs;               // the long name of a flag it needs, if any
+    std::string_view meaning;             // as --help gives it
+    unsigned Options::*number = nullptr;  // the count its value sets, if any
 };
 
 constexpr Flag ModeFlag(std::string_view name, char letter, Mode mode, std::string_view meaning) {
@@ -39,6 +41,12 @@ constexpr Flag ModeFlag(std::string_view name, char letter, Mode mode, std::stri
 constexpr Flag Switch(std::string_view name, char letter, bool Options::*turnsOn, Modes goesWith,
                       std::string_view meaning, std::string_view needs = {}) {
     return {{name, letter}, std::nullopt, turnsOn, std::nullopt, goesWith, needs, meaning};
+}
+
+constexpr Flag Count(std::string_view name, char letter, unsigned Options::*number, Modes goesWith,
+                     std::string_view meaning) {
+    return {
+        {name, letter, true}, std::nullopt, nullptr, std::nullopt, goesWith, {}, meaning, number};
 }
 
 constexpr Flag ProgressFlag(std::string_view name, Progress progress, std::string_view meaning) {
@@ -71,12 +79,30 @@ constexpr std::array kFlags{
            "skip files that are missing"),
     Switch("beside-list", 'g', &Options::besideList, Bit(Mode::Check),
            "look for the names beside the LIST"),
+    Count("jobs", 'j', &Options::jobs, kSumming | kVerifying,
+          "read with N readers at once (1 suits a spinning disk)"),
     ProgressFlag("progress", Progress::Always,
                  "show progress on standard error, even when not a terminal"),
     ProgressFlag("no-progress", Progress::Never, "never show progress"),
     ModeFlag("help", 0, Mode::Help, "print this help and stop"),
     ModeFlag("version", 0, Mode::Version, "print the version and stop"),
 };
+
+// A count of 1 .. kMostJobs, written in decimal digits only.
+std::optional<unsigned> CountOf(const std::string& value) {
+    unsigned count = 0;
+    if (value.empty() || value.size() > 3 ||
+        !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    for (const char digit : value) {
+        count = count * 10 + static_cast<unsigned>(digit - '0');
+    }
+    if (count < 1 || count > kMostJobs) {
+        return std::nullopt;
+    }
+    return count;
+}
 
 void Apply(const Flag& flag, Options& options) {
     if (flag.sets) {
@@ -213,6 +239,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
             modeGiven = option.given;
         }
         Apply(flag, options);
+        if (flag.number != nullptr) {
+            const auto count = CountOf(option.value);
+            if (!count) {
+                problem = "invalid count '" + option.value + "' for '" + option.given + "': 1 to " +
+                          std::to_string(kMostJobs);
+                return std::nullopt;
+            }
+            options.*flag.number = *count;
+        }
         given.push_back(&flag);
     }
     problem = modesClash.empty() ? Clash(given, options) : modesClash;
@@ -229,7 +264,7 @@ std::string HelpText() {
     std::string text(kUsage);
     for (const Flag& flag : kFlags) {
         std::string line = flag.spec.shortName != 0 ? "  " + Shown(flag) + ", " : "      ";
-        line += "--" + std::string(flag.spec.longName);
+        line += "--" + std::string(flag.spec.longName) + (flag.spec.takesValue ? " N" : "");
         line.resize(std::max<std::size_t>(line.size() + 2, 24), ' ');
         const std::string condition = Condition(flag);
         text +=

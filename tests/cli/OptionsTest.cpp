@@ -42,6 +42,9 @@ std::string Summary(const cli::Options& o) {
             text += std::string(" ") + name;
         }
     }
+    if (o.jobs != 0) {
+        text += " j" + std::to_string(o.jobs);
+    }
     for (const std::string& name : o.names) {
         text += " [" + name + "]";
     }
@@ -88,6 +91,16 @@ TEST(Options, ReadAsGnuReadsThem) {
         {"-c -c l", "check [l]"},
         {"--details a b", "--details takes one file"},
         {"--details", "--details takes one file"},
+        {"-j1 a", "sums j1 [a]"},
+        {"-rj 64 d", "sums r j64 [d]"},
+        {"--jobs=8 -c l", "check j8 [l]"},
+        {"--jo 3 --check-names a", "check-names j3 [a]"},
+        {"-j 65 a", "invalid count '65' for '-j': 1 to 64"},
+        {"--jobs=0 a", "invalid count '0' for '--jobs': 1 to 64"},
+        {"-j +4 a", "invalid count '+4' for '-j': 1 to 64"},
+        {"-j 0004 a", "invalid count '0004' for '-j': 1 to 64"},
+        {"--jobs= a", "invalid count '' for '--jobs': 1 to 64"},
+        {"-j 2 --details a", "'-j' goes with sums, -c, --sfv or --check-names"},
     };
     for (const auto& c : cases) {
         std::string problem;
