@@ -58,13 +58,13 @@ int CheckNames(Output& output, const Options& options) {
     TreeWalk walk(options.names, options.recursive, options.followLinks);
     int status = kAllGood;
     SumWalk(
-        walk, output,
+        walk, output, options.jobs,
         [&](const NamedFile& file, SumOutcome& outcome) {
             const auto expected = ChecksumInName(file.name);
             status = std::max(status, expected ? verdicts.Judge(file.name, *expected, outcome)
                                                : verdicts.NoChecksum(file.name));
         },
-        [](const NamedFile& file) { return ChecksumInName(file.name).has_value(); }, options.jobs);
+        [](const NamedFile& file) { return ChecksumInName(file.name).has_value(); });
     if (walk.Failed()) {
         status = std::max(status, kSomethingFailed);
     }

@@ -28,23 +28,20 @@ int PrintSums(Output& output, const Options& options, bool sfv) {
     }
     int status = kAllGood;
     TreeWalk walk(options.names, options.recursive, options.followLinks);
-    SumWalk(
-        walk, output,
-        [&](const NamedFile& file, SumOutcome& outcome) {
-            if (!outcome.sum) {
-                output.Problem(ShownName(file.name) + ": " + outcome.description);
-                status = kSomethingFailed;
-            } else if (sfv && !SfvCanCarry(file.name)) {
-                // Written, it would read back as another name, or none.
-                output.Problem(ShownName(file.name) +
-                               ": an SFV listing cannot hold this name (use the CRC  NAME form)");
-                status = kSomethingFailed;
-            } else {
-                output.Line(sfv ? SfvLine(file.name, outcome.sum->crc)
-                                : SumLine(file.name, outcome.sum->crc));
-            }
-        },
-        {}, options.jobs);
+    SumWalk(walk, output, options.jobs, [&](const NamedFile& file, SumOutcome& outcome) {
+        if (!outcome.sum) {
+            output.Problem(ShownName(file.name) + ": " + outcome.description);
+            status = kSomethingFailed;
+        } else if (sfv && !SfvCanCarry(file.name)) {
+            // Written, it would read back as another name, or none.
+            output.Problem(ShownName(file.name) +
+                           ": an SFV listing cannot hold this name (use the CRC  NAME form)");
+            status = kSomethingFailed;
+        } else {
+            output.Line(sfv ? SfvLine(file.name, outcome.sum->crc)
+                            : SumLine(file.name, outcome.sum->crc));
+        }
+    });
     return walk.Failed() ? kSomethingFailed : status;
 }
 

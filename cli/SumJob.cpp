@@ -38,9 +38,9 @@ Readers ReadersOf(unsigned jobs) {
             }};
 }
 
-void SumWalk(TreeWalk& walk, Output& output,
+void SumWalk(TreeWalk& walk, Output& output, unsigned jobs,
              const std::function<void(const NamedFile& file, SumOutcome& outcome)>& emit,
-             const std::function<bool(const NamedFile& file)>& toRead, unsigned jobs) {
+             const std::function<bool(const NamedFile& file)>& toRead) {
     struct Item {
         NamedFile file;
         SumJob sum;

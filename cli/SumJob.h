@@ -50,8 +50,8 @@ void SumEach(const std::function<std::optional<Item>()>& next,
 // in the walk's order, and the walk's notes, and those of files skipped
 // when opened, go to `output` in their places among them. Files `toRead`
 // declines are passed to `emit` unread, in their place.
-void SumWalk(TreeWalk& walk, Output& output,
+void SumWalk(TreeWalk& walk, Output& output, unsigned jobs,
              const std::function<void(const NamedFile& file, SumOutcome& outcome)>& emit,
-             const std::function<bool(const NamedFile& file)>& toRead = {}, unsigned jobs = 0);
+             const std::function<bool(const NamedFile& file)>& toRead = {});
 
 }  // namespace cli
