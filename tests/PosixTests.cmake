@@ -2,6 +2,7 @@
 
 # End to end through the program, beside cksfv and rhash.
 target_sources(cli_tests PRIVATE cli/CommandLineTest.cpp cli/ForeignInputTest.cpp cli/ProgressTest.cpp
+  cli/ReadersTest.cpp
   cli/TreeTest.cpp)
 target_link_libraries(cli_tests PRIVATE util)  # openpty
 target_compile_definitions(cli_tests PRIVATE CRC32CHECK_PATH="$<TARGET_FILE:crc32sum>")
