@@ -38,7 +38,7 @@ FileSum FileSummer::Sum(platform::SequentialFile& file) {
 
 FileSum FileSummer::SumInOnePass(platform::SequentialFile& file) {
     FileSum sum;
-    for (std::size_t got = file.Read(buffer_); got > 0; got = file.Read(buffer_)) {
+    for (std::size_t got = Read(file); got > 0; got = Read(file)) {
         sum.crc = crc_.Append(sum.crc, std::span(buffer_).first(got));
         sum.length += static_cast<std::int64_t>(got);
         ProcessReadCounts().bytes.fetch_add(static_cast<std::int64_t>(got),
@@ -93,8 +93,22 @@ FileSum FileSummer::SumInPieces(platform::SequentialFile& file, std::int64_t siz
     return sum;
 }
 
+std::size_t FileSummer::Read(platform::SequentialFile& file) {
+    if (gate_ != nullptr) {
+        gate_->Pace();
+    }
+    return file.Read(buffer_);
+}
+
+std::size_t FileSummer::ReadAt(platform::SequentialFile& file, std::int64_t offset) {
+    if (gate_ != nullptr) {
+        gate_->Pace();
+    }
+    return file.ReadAt(buffer_, offset);
+}
+
 void FileSummer::SumTheRest(platform::SequentialFile& file, FileSum& sum) {
-    for (std::size_t got; (got = file.ReadAt(buffer_, sum.length)) > 0;) {
+    for (std::size_t got; (got = ReadAt(file, sum.length)) > 0;) {
         sum.crc = crc_.Append(sum.crc, std::span(buffer_).first(got));
         sum.length += static_cast<std::int64_t>(got);
         ProcessReadCounts().bytes.fetch_add(static_cast<std::int64_t>(got),

@@ -33,6 +33,9 @@ private:
     FileSum SumInOnePass(platform::SequentialFile& file);
     FileSum SumInPieces(platform::SequentialFile& file, std::int64_t size);
     void SumTheRest(platform::SequentialFile& file, FileSum& sum);
+    // The next bytes into the buffer, once the pool lets this reader read.
+    std::size_t Read(platform::SequentialFile& file);
+    std::size_t ReadAt(platform::SequentialFile& file, std::int64_t offset);
 
     ReaderGate* gate_ = nullptr;
     cCRC32 crc_;

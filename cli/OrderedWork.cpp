@@ -4,8 +4,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <utility>
 
@@ -28,6 +30,10 @@ enum class Stage : char { Queued, Taken, Done, Left, Failed };
 constexpr std::size_t kTake = 8;
 constexpr unsigned kMostReaders = 16;
 
+// The worker the calling thread is, if it is one.
+constexpr unsigned kNoWorker = ~0u;
+thread_local unsigned thisWorker = kNoWorker;
+
 }  // namespace
 
 struct WorkCore::State {
@@ -47,8 +53,8 @@ struct WorkCore::State {
     const unsigned fixed;
     const unsigned cores;
     ReaderCount count;
-    unsigned target;            // readers that may read at once
-    const std::size_t threads;  // the caller and every worker that may start
+    std::atomic<unsigned> target;  // readers that may read at once; written under the lock
+    const std::size_t threads;     // the caller and every worker that may start
 
     std::mutex mutex;
     std::condition_variable ready;  // the caller's: the result it waits for
@@ -61,15 +67,18 @@ struct WorkCore::State {
     std::size_t stopAt = SIZE_MAX;  // the first job that failed: none after it starts
     bool stopped = false;
     std::vector<std::thread> workers;
-    unsigned awake = 0;     // workers not waiting
-    unsigned idle = 0;      // workers waiting for a job
-    unsigned active = 0;    // workers running jobs
-    unsigned helpers = 0;   // extra readers beside them
-    unsigned retrying = 0;  // workers waiting to run a job again with fewer readers
+    unsigned begun = 0;                // workers that have begun to run
+    std::deque<std::size_t> returned;  // jobs handed back by workers the count left out, in order
+    unsigned idle = 0;                 // workers waiting for a job
+    unsigned active = 0;               // workers running jobs
+    unsigned helpers = 0;              // extra readers beside them
+    unsigned retrying = 0;             // workers waiting to run a job again with fewer readers
+    unsigned paused = 0;               // workers the count left out, waiting to read on
     std::int64_t jobsDone = 0;
     std::atomic<unsigned> running{0};      // jobs being run, on any thread
     std::atomic<std::uint64_t> starts{0};  // job runs begun so far
 
+    Clock::time_point driveStart;
     // The span being measured.
     unsigned span = 0;
     Clock::time_point spanStart;
@@ -79,8 +88,16 @@ struct WorkCore::State {
     std::size_t SlotOf(std::size_t index) const { return index % kWindow; }
 
     bool Runnable(unsigned worker) const {
-        return worker < target && active + helpers + retrying < target && next < submitted &&
-               next < stopAt;
+        return worker < target && active + helpers + retrying + paused < target && HasQueued();
+    }
+
+    bool HasQueued() const { return !returned.empty() || next < std::min(submitted, stopAt); }
+
+    // A reader is done or stands aside: whoever waits for room may go on.
+    void FreedLocked() {
+        if (retrying > 0 || paused > 0 || (idle > 0 && HasQueued())) {
+            work.notify_all();
+        }
     }
 
     std::int64_t WorkDone() const {
@@ -125,54 +142,60 @@ struct WorkCore::State {
     }
 
     void Work(unsigned worker) {
+        thisWorker = worker;
         Lock lock(mutex);
-        ++awake;
+        ++begun;
+        std::vector<std::size_t> taken;
         for (;;) {
             if (!stopped && !Runnable(worker)) {
-                --awake;
                 ++idle;
-                if (awake == 0) {
-                    ready.notify_one();  // the caller may run what it waits for itself
-                }
                 work.wait(lock, [&] { return stopped || Runnable(worker); });
                 --idle;
-                ++awake;
             }
             if (stopped) {
                 break;
             }
-            // Fewer at a time when few are queued, so that a short run of
-            // large files still spreads over every reader.
-            const std::size_t share = (submitted - next) / (2 * target);
-            const std::size_t first = next;
-            const std::size_t last =
-                std::min({submitted, stopAt, next + std::clamp<std::size_t>(share, 1, kTake)});
-            for (std::size_t index = first; index < last; ++index) {
-                stage[SlotOf(index)] = Stage::Taken;
-            }
-            next = last;
+            TakeLocked(taken);
             ++active;
             lock.unlock();
-            RunTaken(worker, first, last);
+            RunTaken(worker, taken);
             lock.lock();
             --active;
-            if (retrying > 0) {
-                work.notify_all();
-            }
+            FreedLocked();
             JudgeLocked();
         }
-        --awake;
     }
 
-    // Runs the jobs [first, last) a worker took; hands to the caller those
-    // that run in order, at once.
-    void RunTaken(unsigned worker, std::size_t first, std::size_t last) {
+    // A few jobs for a worker: those handed back first (they are older),
+    // then the next ones of the stream. Fewer at a time when few are
+    // queued, so that a short run of large files still spreads over every
+    // reader.
+    void TakeLocked(std::vector<std::size_t>& taken) {
+        taken.clear();
+        const std::size_t queued = returned.size() + (std::min(submitted, stopAt) - next);
+        const std::size_t share = std::clamp<std::size_t>(queued / (2 * target), 1, kTake);
+        while (taken.size() < share && !returned.empty()) {
+            taken.push_back(returned.front());
+            returned.pop_front();
+        }
+        while (taken.size() < share && next < std::min(submitted, stopAt)) {
+            taken.push_back(next++);
+        }
+        for (const std::size_t index : taken) {
+            stage[SlotOf(index)] = Stage::Taken;
+        }
+    }
+
+    // Runs the jobs a worker took; hands to the caller those that run in
+    // order, at once, and hands back those it has not begun once the count
+    // of readers leaves it out.
+    void RunTaken(unsigned worker, const std::vector<std::size_t>& taken) {
         std::vector<std::size_t> mine;
-        mine.reserve(last - first);
+        mine.reserve(taken.size());
         bool leftAwaited = false;
         {
             std::vector<std::size_t> left;
-            for (std::size_t index = first; index < last; ++index) {
+            for (const std::size_t index : taken) {
                 (hooks.inOrder(SlotOf(index)) ? left : mine).push_back(index);
             }
             if (!left.empty()) {
@@ -186,18 +209,34 @@ struct WorkCore::State {
         if (leftAwaited) {
             ready.notify_one();
         }
-        for (const std::size_t index : mine) {
+        for (std::size_t i = 0; i < mine.size(); ++i) {
+            const std::size_t index = mine[i];
             const bool failed = !RunOne(worker + 1, index);
             const std::lock_guard hold(mutex);
             stage[SlotOf(index)] = failed ? Stage::Failed : Stage::Done;
             ++jobsDone;
             if (failed) {
                 stopAt = std::min(stopAt, index + 1);
+                std::erase_if(returned, [&](std::size_t other) { return other >= stopAt; });
             }
             if (index == emitted) {
                 ready.notify_one();
             }
+            if (worker >= target && i + 1 < mine.size()) {
+                HandBackLocked(std::span(mine).subspan(i + 1));
+                return;
+            }
         }
+    }
+
+    void HandBackLocked(std::span<const std::size_t> jobs) {
+        for (const std::size_t index : jobs) {
+            if (index < stopAt) {
+                stage[SlotOf(index)] = Stage::Queued;
+                returned.insert(std::lower_bound(returned.begin(), returned.end(), index), index);
+            }
+        }
+        work.notify_all();
     }
 
     // Runs one job, again with fewer readers while the system has no
@@ -259,7 +298,9 @@ struct WorkCore::State {
 
     // The stage of the job the output waits for, once there is something
     // to do about it: emit it, run it here, or take the next job from the
-    // stream. Runs a job nobody took here when no worker is awake to.
+    // stream. Runs a job nobody took here when no worker could start, or
+    // none has begun to run within the first span (held back, or not
+    // scheduled on a busy machine).
     enum class Turn { Emit, RunHere, Produce, End };
     Turn NextTurn(bool more) {
         Lock lock(mutex);
@@ -279,19 +320,23 @@ struct WorkCore::State {
             if (room) {
                 return Turn::Produce;
             }
-            if (awaited == Stage::Queued && awake == 0 && next == emitted) {
+            if (awaited == Stage::Queued && begun == 0 && next == emitted &&
+                (workers.empty() || Clock::now() >= driveStart + ReaderCount::SpanLength(0))) {
                 stage[SlotOf(emitted)] = Stage::Taken;
                 ++next;
                 return Turn::RunHere;
             }
-            ready.wait_until(lock, fixed != 0 ? Clock::now() + std::chrono::hours(1) : SpanEnd());
+            ready.wait_until(lock, fixed != 0 && begun > 0 ? Clock::now() + std::chrono::hours(1)
+                                   : fixed != 0            ? driveStart + ReaderCount::SpanLength(0)
+                                                           : SpanEnd());
         }
     }
 
     void Drive() {
         {
             const std::lock_guard hold(mutex);
-            BeginSpanLocked(Clock::now());
+            driveStart = Clock::now();
+            BeginSpanLocked(driveStart);
             StartWorkersLocked();
         }
         bool more = true;
@@ -325,11 +370,9 @@ struct WorkCore::State {
         struct Done {
             State& state;
             ~Done() {
-                {
-                    const std::lock_guard hold(state.mutex);
-                    --state.active;
-                }
-                state.work.notify_all();
+                const std::lock_guard hold(state.mutex);
+                --state.active;
+                state.FreedLocked();
             }
         } done{*this};
         if (!RunOne(0, emitted)) {
@@ -384,7 +427,30 @@ bool WorkCore::TryExtraReader() {
 void WorkCore::EndExtraReader() {
     const std::lock_guard hold(state_->mutex);
     --state_->helpers;
-    state_->work.notify_all();
+    state_->FreedLocked();
+}
+
+// Between the reads of a file: a worker the count has left out stands
+// aside until a reader's place is free, and the readers within the count
+// read on. The calling thread and helpers are never held here.
+void WorkCore::Pace() {
+    State& state = *state_;
+    if (thisWorker == kNoWorker || thisWorker < state.target.load(std::memory_order_relaxed)) {
+        return;
+    }
+    Lock lock(state.mutex);
+    if (thisWorker < state.target || state.stopped) {
+        return;
+    }
+    --state.active;
+    ++state.paused;
+    state.FreedLocked();
+    state.work.wait(lock, [&] {
+        return state.stopped || thisWorker < state.target ||
+               state.active + state.helpers + state.retrying < state.target;
+    });
+    --state.paused;
+    ++state.active;
 }
 
 }  // namespace cli

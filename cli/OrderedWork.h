@@ -53,6 +53,7 @@ public:
 
     bool TryExtraReader() override;
     void EndExtraReader() override;
+    void Pace() override;
 
 private:
     struct State;

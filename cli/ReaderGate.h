@@ -1,7 +1,7 @@
 #pragma once
 // What a job learns from the pool that runs it: whether one more thread
-// may read beside it (a large file's helper), within the count of readers
-// the pool keeps.
+// may read beside it (a large file's helper), and whether it may read on,
+// within the count of readers the pool keeps.
 
 namespace cli {
 
@@ -11,6 +11,9 @@ public:
     // one EndExtraReader when that reader is done.
     virtual bool TryExtraReader() = 0;
     virtual void EndExtraReader() = 0;
+    // Called between a file's reads: returns when this reader may read on
+    // (it waits while the count of readers leaves it out).
+    virtual void Pace() = 0;
 
 protected:
     ~ReaderGate() = default;
@@ -23,6 +26,7 @@ public:
     explicit FixedGate(bool allow) : allow_(allow) {}
     bool TryExtraReader() override { return allow_; }
     void EndExtraReader() override {}
+    void Pace() override {}
 
 private:
     const bool allow_;
