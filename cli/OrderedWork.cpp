@@ -326,6 +326,9 @@ struct WorkCore::State {
                 ++next;
                 return Turn::RunHere;
             }
+            if (idle > 0 && HasQueued()) {
+                work.notify_all();
+            }
             ready.wait_until(lock, fixed != 0 && begun > 0 ? Clock::now() + std::chrono::hours(1)
                                    : fixed != 0            ? driveStart + ReaderCount::SpanLength(0)
                                                            : SpanEnd());
@@ -388,7 +391,10 @@ struct WorkCore::State {
         const std::lock_guard hold(mutex);
         stage[SlotOf(submitted)] = Stage::Queued;
         ++submitted;
-        if (idle > 0) {
+        // Idle workers are woken for a good share of jobs, not for each:
+        // a wake-up costs more than a small file's reading. The caller
+        // wakes them too before it waits.
+        if (idle > 0 && submitted - next >= kTake) {
             work.notify_all();  // the one woken must be one the count lets read
         }
     }
