@@ -24,7 +24,7 @@ using testing_support::Slurp;
 using testing_support::TempDir;
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;  // the sanitizers' own memory swamps the program's
+constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
 #endif
@@ -82,6 +82,11 @@ Finished RunLimited(const std::vector<std::string>& arguments, const TempDir& fo
 // from a tree, a list and the command line, each file is read and none
 // fails "Too many open files"; the readers make do with what there is.
 TEST(Readers, NoFileFailsForWantOfADescriptor) {
+    if (kSanitized) {
+        // The undefined-behaviour checks open a pipe to see whether memory
+        // can be read, and take a failure to open one for bad memory.
+        GTEST_SKIP() << "the sanitizers need descriptors of their own";
+    }
     TempDir dir;
     dir.MakeDirectory("tree");
     std::vector<std::string> names;
