@@ -209,23 +209,35 @@ struct WorkCore::State {
         if (leftAwaited) {
             ready.notify_one();
         }
-        for (std::size_t i = 0; i < mine.size(); ++i) {
+        // The results are handed over together, under one lock; a job
+        // that fails, or a count that leaves this worker out, ends the
+        // batch early.
+        std::size_t ran = 0;
+        bool failed = false;
+        while (ran < mine.size() && !failed) {
+            failed = !RunOne(worker + 1, mine[ran]);
+            ++ran;
+            if (worker >= target.load(std::memory_order_relaxed)) {
+                break;
+            }
+        }
+        const std::lock_guard hold(mutex);
+        bool awaited = false;
+        for (std::size_t i = 0; i < ran; ++i) {
             const std::size_t index = mine[i];
-            const bool failed = !RunOne(worker + 1, index);
-            const std::lock_guard hold(mutex);
-            stage[SlotOf(index)] = failed ? Stage::Failed : Stage::Done;
-            ++jobsDone;
-            if (failed) {
-                stopAt = std::min(stopAt, index + 1);
-                std::erase_if(returned, [&](std::size_t other) { return other >= stopAt; });
-            }
-            if (index == emitted) {
-                ready.notify_one();
-            }
-            if (worker >= target && i + 1 < mine.size()) {
-                HandBackLocked(std::span(mine).subspan(i + 1));
-                return;
-            }
+            stage[SlotOf(index)] = failed && i + 1 == ran ? Stage::Failed : Stage::Done;
+            awaited = awaited || index == emitted;
+        }
+        jobsDone += static_cast<std::int64_t>(ran);
+        if (failed) {
+            stopAt = std::min(stopAt, mine[ran - 1] + 1);
+            std::erase_if(returned, [&](std::size_t other) { return other >= stopAt; });
+        }
+        if (awaited) {
+            ready.notify_one();
+        }
+        if (ran < mine.size()) {
+            HandBackLocked(std::span(mine).subspan(ran));
         }
     }
 
