@@ -9,8 +9,10 @@ constexpr double kPays = 1.10;   // a step up must raise the rate this much
 constexpr double kHolds = 0.90;  // a step down may lower it this much
 constexpr double kFell = 0.67;   // a fall this deep while holding: try fewer
 // Readers that keep this share of the processors they could use busy are
-// computing, not waiting: more of them would only queue for processors.
-constexpr double kBusy = 0.75;
+// not waiting on a device: more of them would only queue for processors.
+// Half, not all: on a machine that other programs keep busy the readers get
+// less than their processors' time, and that must not pass for waiting.
+constexpr double kBusy = 0.5;
 constexpr unsigned kFirstBackoff = 4;
 constexpr unsigned kLongestBackoff = 64;
 
