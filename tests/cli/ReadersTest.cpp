@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -29,9 +30,12 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = false;
 #endif
 
+// GNU time (scripts/setup installs it).
+constexpr const char* kTime = "/usr/bin/time";
+
 struct Finished {
     int status = -1;
-    long peakKiB = 0;  // the most memory the program held at once
+    long peakKiB = 0;  // the most memory the program held at once (unlimited descriptors)
     std::string out;
     std::string err;
 };
@@ -42,6 +46,7 @@ Finished RunLimited(const std::vector<std::string>& arguments, const TempDir& fo
                     rlim_t descriptors = 0) {
     const std::string out = folder.PathOf(".out");
     const std::string err = folder.PathOf(".err");
+    const std::string peak = folder.PathOf(".peak");
     const pid_t child = fork();
     if (child == 0) {
         const int outFile = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -58,20 +63,34 @@ Finished RunLimited(const std::vector<std::string>& arguments, const TempDir& fo
                 _exit(126);
             }
         }
-        std::vector<char*> argv{const_cast<char*>(CRC32CHECK_PATH)};
+        // GNU time reports the program's own peak: this process's would
+        // count the memory of the test that forked it.
+        std::vector<char*> argv{
+            const_cast<char*>(kTime),        const_cast<char*>("-f"),
+            const_cast<char*>("%M"),         const_cast<char*>("-o"),
+            const_cast<char*>(peak.c_str()), const_cast<char*>(CRC32CHECK_PATH)};
         for (const std::string& argument : arguments) {
             argv.push_back(const_cast<char*>(argument.c_str()));
         }
         argv.push_back(nullptr);
-        execv(CRC32CHECK_PATH, argv.data());
+        // Only where the descriptors are not counted: time's own output
+        // file stays open in the program.
+        execv(descriptors == 0 ? kTime : CRC32CHECK_PATH,
+              descriptors == 0 ? argv.data() : argv.data() + 5);
         _exit(127);
     }
     Finished finished;
     int status = 0;
-    rusage usage{};
-    if (child > 0 && wait4(child, &status, 0, &usage) == child && WIFEXITED(status)) {
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
         finished.status = WEXITSTATUS(status);
-        finished.peakKiB = usage.ru_maxrss;
+        if (descriptors == 0) {
+            // The figure ends the file, after a line on a non-zero status.
+            std::string figures = Slurp(peak);
+            while (!figures.empty() && figures.back() == '\n') {
+                figures.pop_back();
+            }
+            finished.peakKiB = std::atol(figures.substr(figures.rfind('\n') + 1).c_str());
+        }
     }
     finished.out = Slurp(out);
     finished.err = Slurp(err);
@@ -140,6 +159,7 @@ TEST(Readers, AFolderOf200000EntriesIsWalkedInUnder16MiB) {
     }
     const Finished run = RunLimited({"--check-names", "--quiet", "-r", "many"}, dir);
     EXPECT_EQ(run.status, 1) << run.err.substr(0, 200);  // every file lacks a CRC
+    EXPECT_GT(run.peakKiB, 0);
     EXPECT_LT(run.peakKiB, 16 * 1024);
     std::cout << "200,000 entries walked in " << run.peakKiB << " KiB\n";
 }
@@ -161,6 +181,7 @@ TEST(Readers, EachReaderAddsUnderAMebibyte) {
     const Finished sixteen = RunLimited({"-j", "16", "-r", "large"}, dir);
     ASSERT_EQ(one.status, 0);
     ASSERT_EQ(sixteen.status, 0);
+    ASSERT_GT(one.peakKiB, 0);
     EXPECT_EQ(one.out, sixteen.out);
     EXPECT_LT(sixteen.peakKiB - one.peakKiB, 15 * 1024) << one.peakKiB << " " << sixteen.peakKiB;
     std::cout << "one reader: " << one.peakKiB << " KiB, sixteen: " << sixteen.peakKiB << " KiB\n";
