@@ -1,6 +1,7 @@
 #include "cli/FileSum.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "cli/ReadCounts.h"
@@ -14,8 +15,7 @@ constexpr std::size_t kReadBytes = std::size_t{256} << 10;
 
 // The caller reads through the file it opened, the helper through a handle
 // of its own on the same file (Windows runs the reads of one synchronous
-// handle one after another).
-// Offsets count from `start`.
+// handle one after another). Offsets count from `start`.
 TwoReaderSource SourceOf(platform::SequentialFile& file, std::int64_t start) {
     return TwoReaderSource(
         [&file, start](std::span<std::uint8_t> buffer, std::int64_t offset) {
@@ -47,47 +47,40 @@ FileSum FileSummer::Sum(platform::SequentialFile& file) {
 FileSum FileSummer::SumRange(platform::SequentialFile& file, std::int64_t start,
                              std::int64_t length) {
     platform::SizeBuffer(buffer_, kReadBytes);
-    if (length >= kReadInPiecesFrom) {
-        return SumInPieces(file, start, length);
-    }
-    FileSum sum;
-    while (sum.length < length) {
-        const auto want = static_cast<std::size_t>(
-            std::min<std::int64_t>(length - sum.length, std::ssize(buffer_)));
-        const std::size_t got = file.ReadAt(std::span(buffer_).first(want), start + sum.length);
-        if (got == 0) {
-            break;
-        }
-        sum.crc = crc_.Append(sum.crc, std::span(buffer_).first(got));
-        sum.length += static_cast<std::int64_t>(got);
-        ProcessReadCounts().bytes.fetch_add(static_cast<std::int64_t>(got),
-                                            std::memory_order_relaxed);
-    }
-    return sum;
+    return length >= kReadInPiecesFrom ? SumInPieces(file, start, length)
+                                       : SumStraight(file, start, length);
 }
 
 FileSum FileSummer::SumInOnePass(platform::SequentialFile& file) {
     FileSum sum;
-    for (std::size_t got = file.Read(buffer_); got > 0; got = file.Read(buffer_)) {
-        sum.crc = crc_.Append(sum.crc, std::span(buffer_).first(got));
-        sum.length += static_cast<std::int64_t>(got);
-        ProcessReadCounts().bytes.fetch_add(static_cast<std::int64_t>(got),
-                                            std::memory_order_relaxed);
+    for (std::size_t got = Read(file); got > 0; got = Read(file)) {
+        Add(sum, std::span(buffer_).first(got));
     }
     return sum;
 }
 
 // The pieces of the size the file had when it was opened, in order (Sum
-// then reads whatever it grew by since). A piece is summed as it was when it was read,
-// and pieces are read ahead, a few at most: a file rewritten while it is
-// read sums as its pieces were then, as with any reader that reads ahead.
-// A piece that comes short means the file was cut: the pieces after it are
-// dropped and reading goes on from the cut, so that a file cut (and maybe
-// grown again) while it is read never sums a gap.
+// then reads whatever it grew by since). A piece is summed as it was when
+// it was read, and pieces are read ahead, a few at most: a file rewritten
+// while it is read sums as its pieces were then, as with any reader that
+// reads ahead. A piece that comes short means the file was cut: the pieces
+// after it are dropped and reading goes on from the cut, so that a file
+// cut (and maybe grown again) while it is read never sums a gap.
 //
 // Whoever reads a piece sums it too; the pieces' sums are combined here.
 FileSum FileSummer::SumInPieces(platform::SequentialFile& file, std::int64_t start,
                                 std::int64_t size) {
+    if (gate_ != nullptr && !gate_->TryExtraReader()) {
+        return SumStraight(file, start, size);  // one reader: the pieces in order
+    }
+    struct Ended {
+        ReaderGate* gate;
+        ~Ended() {
+            if (gate != nullptr) {
+                gate->EndExtraReader();
+            }
+        }
+    } ended{gate_};
     TwoReaderSource source = SourceOf(file, start);
     const cCRC32::LengthShift afterAFullPiece(kPieceBytes);
     FileSum sum;
@@ -110,34 +103,64 @@ FileSum FileSummer::SumInPieces(platform::SequentialFile& file, std::int64_t sta
     return sum;
 }
 
+FileSum FileSummer::SumStraight(platform::SequentialFile& file, std::int64_t start,
+                                std::int64_t size) {
+    FileSum sum;
+    while (sum.length < size) {
+        const auto most = static_cast<std::size_t>(
+            std::min<std::int64_t>(size - sum.length, std::ssize(buffer_)));
+        const std::size_t got = ReadAt(file, start + sum.length, most);
+        if (got == 0) {
+            break;
+        }
+        Add(sum, std::span(buffer_).first(got));
+    }
+    return sum;
+}
+
 std::vector<FileSum> FileSummer::SumInParts(platform::SequentialFile& file, std::int64_t partSize) {
     platform::SizeBuffer(buffer_, kReadBytes);
     std::vector<FileSum> parts(1);
-    for (std::size_t got; (got = file.Read(buffer_)) > 0;) {
+    for (std::size_t got; (got = Read(file)) > 0;) {
         for (std::span<const std::uint8_t> rest = std::span(buffer_).first(got); !rest.empty();) {
             if (parts.back().length == partSize) {
                 parts.emplace_back();
             }
-            FileSum& part = parts.back();
             const auto take = static_cast<std::size_t>(
-                std::min<std::int64_t>(partSize - part.length, std::ssize(rest)));
-            part.crc = crc_.Append(part.crc, rest.first(take));
-            part.length += static_cast<std::int64_t>(take);
+                std::min<std::int64_t>(partSize - parts.back().length, std::ssize(rest)));
+            Add(parts.back(), rest.first(take));
             rest = rest.subspan(take);
         }
-        ProcessReadCounts().bytes.fetch_add(static_cast<std::int64_t>(got),
-                                            std::memory_order_relaxed);
     }
     return parts;
 }
 
 void FileSummer::SumTheRest(platform::SequentialFile& file, FileSum& sum) {
-    for (std::size_t got; (got = file.ReadAt(buffer_, sum.length)) > 0;) {
-        sum.crc = crc_.Append(sum.crc, std::span(buffer_).first(got));
-        sum.length += static_cast<std::int64_t>(got);
-        ProcessReadCounts().bytes.fetch_add(static_cast<std::int64_t>(got),
-                                            std::memory_order_relaxed);
+    for (std::size_t got;
+         (got = ReadAt(file, sum.length, std::numeric_limits<std::size_t>::max())) > 0;) {
+        Add(sum, std::span(buffer_).first(got));
     }
+}
+
+void FileSummer::Add(FileSum& sum, std::span<const std::uint8_t> bytes) {
+    sum.crc = crc_.Append(sum.crc, bytes);
+    sum.length += std::ssize(bytes);
+    ProcessReadCounts().bytes.fetch_add(std::ssize(bytes), std::memory_order_relaxed);
+}
+
+std::size_t FileSummer::Read(platform::SequentialFile& file) {
+    if (gate_ != nullptr) {
+        gate_->Pace();
+    }
+    return file.Read(buffer_);
+}
+
+std::size_t FileSummer::ReadAt(platform::SequentialFile& file, std::int64_t offset,
+                               std::size_t most) {
+    if (gate_ != nullptr) {
+        gate_->Pace();
+    }
+    return file.ReadAt(std::span(buffer_).first(std::min(most, buffer_.size())), offset);
 }
 
 }  // namespace cli

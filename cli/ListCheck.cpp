@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <vector>
 
 #include "cli/ChecksumList.h"
 #include "cli/LineReader.h"
@@ -41,7 +40,9 @@ public:
         : options_(options), output_(output), verdicts_(verdicts) {}
 
     // Verifies one list; answers kBadUsage when the list cannot be read or
-    // holds no checksum line at all.
+    // holds no checksum line at all. Its lines are one stream of jobs: the
+    // entries are summed on the pool's readers, and what a line that is no
+    // entry brings is told in its place among their verdicts.
     int Run(const std::string& list) {
         const bool fromInput = IsStandardInput(list);
         const std::string shownName = fromInput ? "standard input" : ShownName(list);
@@ -52,43 +53,53 @@ public:
             const EntryPlace place(list, !fromInput && file.IsRegularFile(), options_.besideList);
             LineReader lines(file);
             int entries = 0, status = kAllGood, number = 0, malformed = 0;
+            bool endless = false;
             ListStyle style = ListStyle::Undecided;
-            std::vector<ListEntry> batch;
-            while (const auto line = lines.Next()) {
-                ++number;
-                if (line->endless) {
-                    status = std::max(status, VerifyBatch(batch, place));
-                    output_.Problem(shownName + ": line " + std::to_string(number) +
-                                    " is longer than " + std::to_string(kEndlessLine >> 20) +
-                                    " MiB: not a checksum list");
-                    return kBadUsage;
-                }
-                ListEntry entry;
-                LineKind kind = ParseListLine(line->text, entry, &style);
-                if (line->tooLong && kind != LineKind::Ignored) {
-                    kind = LineKind::Unrecognised;  // no checksum line is that long
-                }
-                if (kind == LineKind::Entry) {
-                    ++entries;
-                    batch.push_back(std::move(entry));
-                    if (batch.size() == kBatch) {
-                        status = std::max(status, VerifyBatch(batch, place));
+            SumEach<Line>(
+                [&]() -> std::optional<Line> {
+                    const auto line = endless ? std::nullopt : lines.Next();
+                    if (!line) {
+                        return std::nullopt;
                     }
-                } else if (kind == LineKind::Unrecognised) {
-                    if (options_.warn) {  // after the results of the lines before it
-                        status = std::max(status, VerifyBatch(batch, place));
+                    Line item{++number, LineKind::Ignored, {}, {"", NameOrigin::List, true, {}}};
+                    if (line->endless) {
+                        endless = true;  // read no further; told in its place
+                        item.endless = true;
+                        return item;
                     }
-                    verdicts_.Malformed(shownName, number);
-                    ++malformed;
-                    status = std::max(status, options_.strict ? kSomethingFailed : kAllGood);
-                }
-            }
-            status = std::max(status, VerifyBatch(batch, place));
+                    item.kind = ParseListLine(line->text, item.entry, &style);
+                    if (line->tooLong && item.kind != LineKind::Ignored) {
+                        item.kind = LineKind::Unrecognised;  // no checksum line is that long
+                    }
+                    if (item.kind == LineKind::Entry) {
+                        ++entries;
+                        item.sum = {place.PathOf(item.entry.name), NameOrigin::List, false,
+                                    PlanOf(item.entry)};
+                    }
+                    return item;
+                },
+                [&](Line& line, SumOutcome& outcome) {
+                    if (line.endless) {
+                        output_.Problem(shownName + ": line " + std::to_string(line.number) +
+                                        " is longer than " + std::to_string(kEndlessLine >> 20) +
+                                        " MiB: not a checksum list");
+                    } else if (line.kind == LineKind::Entry) {
+                        status = std::max(status, Judge(line.entry, outcome));
+                    } else if (line.kind == LineKind::Unrecognised) {
+                        verdicts_.Malformed(shownName, line.number);
+                        ++malformed;
+                        status = std::max(status, options_.strict ? kSomethingFailed : kAllGood);
+                    }
+                },
+                options_.jobs);
             if (malformed > 0 && options_.quiet && !options_.status) {
                 // The count the summary would have told, as sha256sum tells it.
                 output_.Problem(shownName + ": " + std::to_string(malformed) +
                                 (malformed == 1 ? " line is" : " lines are") +
                                 " improperly formatted");
+            }
+            if (endless) {
+                return kBadUsage;
             }
             if (entries == 0) {
                 output_.Problem(shownName + ": no checksum lines found");
@@ -106,26 +117,14 @@ public:
     }
 
 private:
-    // Entries are verified a batch at a time, on every core, so that a long
-    // list takes neither one core's time nor unbounded memory.
-    static constexpr std::size_t kBatch = 256;
-
-    int VerifyBatch(std::vector<ListEntry>& batch, const EntryPlace& place) {
-        std::vector<SumJob> jobs;
-        jobs.reserve(batch.size());
-        for (const ListEntry& entry : batch) {
-            jobs.push_back({place.PathOf(entry.name), NameOrigin::List, false, PlanOf(entry)});
-        }
-        int status = kAllGood;
-        SumAll(
-            jobs,
-            [&](std::size_t i, SumOutcome& outcome) {
-                status = std::max(status, Judge(batch[i], outcome));
-            },
-            &pace_);
-        batch.clear();
-        return status;
-    }
+    // A line of the list as a job: an entry to sum, or what else it was.
+    struct Line {
+        int number = 0;
+        LineKind kind = LineKind::Ignored;
+        ListEntry entry;
+        SumJob sum;
+        bool endless = false;
+    };
 
     // A part line's bytes are read and compared alone: all of them must be
     // there, and the part that ends the file must find it ending there.
@@ -158,7 +157,6 @@ private:
     const Options& options_;
     Output& output_;
     Verdicts& verdicts_;
-    SumWork::Pace pace_;
 };
 
 }  // namespace

@@ -58,7 +58,7 @@ int CheckNames(Output& output, const Options& options) {
     TreeWalk walk(options.names, options.recursive, options.followLinks);
     int status = kAllGood;
     SumWalk(
-        walk, output,
+        walk, output, options.jobs,
         [&](const NamedFile& file, SumOutcome& outcome) {
             const auto expected = ChecksumInName(file.name);
             status = std::max(status, expected ? verdicts.Judge(file.name, *expected, outcome)

@@ -35,14 +35,39 @@ struct Flag {
     bool (*takeValue)(Options& options, std::string_view value) = nullptr;
     std::string_view valueName = {};  // as --help shows it
     std::string_view notWith = {};    // long names, blank-separated
+    std::string_view valueRule = {};  // what a good value is, told with a bad one
 };
 
 // A flag that takes a value, read by `take`.
-constexpr Flag ValueFlag(std::string_view name, std::string_view valueName, Modes goesWith,
-                         bool (*take)(Options&, std::string_view), std::string_view notWith,
-                         std::string_view meaning) {
-    return {{name, 0, true}, std::nullopt, nullptr,   std::nullopt, goesWith, {},
-            meaning,         take,         valueName, notWith};
+constexpr Flag ValueFlag(std::string_view name, char letter, std::string_view valueName,
+                         Modes goesWith, bool (*take)(Options&, std::string_view),
+                         std::string_view notWith, std::string_view meaning,
+                         std::string_view valueRule = {}) {
+    return {{name, letter, true},
+            std::nullopt,
+            nullptr,
+            std::nullopt,
+            goesWith,
+            {},
+            meaning,
+            take,
+            valueName,
+            notWith,
+            valueRule};
+}
+
+// A count of 1 .. kMostJobs, written in decimal digits only.
+bool TakeJobs(Options& options, std::string_view value) {
+    unsigned count = 0;
+    if (value.empty() || value.size() > 3 ||
+        !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return false;
+    }
+    for (const char digit : value) {
+        count = count * 10 + static_cast<unsigned>(digit - '0');
+    }
+    options.jobs = count;
+    return count >= 1 && count <= kMostJobs;
 }
 
 bool TakeRange(Options& options, std::string_view value) {
@@ -84,10 +109,12 @@ constexpr std::array kFlags{
            "sum the files in the folders named, and below"),
     Switch("follow-links", 'L', &Options::followLinks, kAnyMode,
            "follow links to folders found in a tree", "recursive"),
-    ValueFlag("range", "START:LENGTH", Bit(Mode::Sums), TakeRange, "tag base64 part-size",
-              "sum only those bytes of each file: a part line"),
-    ValueFlag("part-size", "SIZE", Bit(Mode::Sums), TakePartSize, "tag base64",
-              "print a part line for every SIZE bytes of each file"),
+    ValueFlag("range", 0, "START:LENGTH", Bit(Mode::Sums), TakeRange, "tag base64 part-size",
+              "sum only those bytes of each file: a part line",
+              "START:LENGTH or START:, in bytes or with K, M, G, T"),
+    ValueFlag("part-size", 0, "SIZE", Bit(Mode::Sums), TakePartSize, "tag base64",
+              "print a part line for every SIZE bytes of each file",
+              "a size above 0, in bytes or with K, M, G, T"),
     Switch("tag", 0, &Options::tag, kJoining, "print 'CRC32 (NAME) = CRC' lines"),
     Switch("base64", 0, &Options::base64, kJoining, "print each CRC in base64"),
     Switch("zero", 'z', &Options::zero, kSumming | Bit(Mode::Combine),
@@ -103,6 +130,8 @@ constexpr std::array kFlags{
            "skip files that are missing"),
     Switch("beside-list", 'g', &Options::besideList, Bit(Mode::Check),
            "look for the names beside the LIST"),
+    ValueFlag("jobs", 'j', "N", kSumming | kVerifying, TakeJobs, "",
+              "read with N readers at once (1 suits a spinning disk)", "a count of 1 to 64"),
     ProgressFlag("progress", Progress::Always,
                  "show progress on standard error, even when not a terminal"),
     ProgressFlag("no-progress", Progress::Never, "never show progress"),
@@ -280,8 +309,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
         }
         options.sfvLines = options.sfvLines || flag.sets == Mode::Sfv;
         if (flag.takeValue != nullptr && !flag.takeValue(options, option.value)) {
-            problem.assign("invalid ").append(flag.valueName).append(" '").append(option.value);
+            problem.assign("invalid value '").append(option.value);
             problem.append("' for '").append(option.given).append("'");
+            if (!flag.valueRule.empty()) {
+                problem.append(": ").append(flag.valueRule);
+            }
             return std::nullopt;
         }
         given.push_back(&flag);
@@ -300,9 +332,9 @@ std::string HelpText() {
     std::string text(kUsage);
     for (const Flag& flag : kFlags) {
         std::string line = flag.spec.shortName != 0 ? "  " + Shown(flag) + ", " : "      ";
-        line += "--" + std::string(flag.spec.longName);
+        line.append("--").append(flag.spec.longName);
         if (flag.spec.takesValue) {
-            line += "=" + std::string(flag.valueName);
+            line.append("=").append(flag.valueName);
         }
         line.resize(std::max<std::size_t>(line.size() + 2, 24), ' ');
         const std::string condition = Condition(flag);

@@ -34,6 +34,7 @@ struct Options {
     bool zero = false;      // lines end with NUL, names unescaped
     bool recursive = false;
     bool followLinks = false;
+    unsigned jobs = 0;  // readers at once (-j); 0: as many as pay
     Progress progress = Progress::OnATerminal;
 };
 
@@ -43,5 +44,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
 
 // The text --help prints.
 std::string HelpText();
+
+// The most readers -j may ask for.
+inline constexpr unsigned kMostJobs = 64;
 
 }  // namespace cli

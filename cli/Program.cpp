@@ -39,7 +39,7 @@ int PrintSums(Output& output, const Options& options, bool sfv) {
     int status = kAllGood;
     TreeWalk walk(options.names, options.recursive, options.followLinks);
     SumWalk(
-        walk, output,
+        walk, output, options.jobs,
         [&](const NamedFile& file, SumOutcome& outcome) {
             if (!outcome.sum) {
                 output.Problem(ShownName(file.name) + ": " + outcome.description);

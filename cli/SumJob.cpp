@@ -3,12 +3,11 @@
 #include <filesystem>
 
 #include "cli/ChecksumList.h"
-#include "cli/OrderedWork.h"
+#include "cli/ReaderCount.h"
 #include "cli/StandardInput.h"
 #include "platform/Utf8Path.h"
 
 namespace cli {
-namespace {
 
 // Standard input and whatever else named on the command line is not a
 // regular file (a pipe, a device, /dev/stdin) is read on one thread, in
@@ -31,53 +30,41 @@ bool ReadInOrder(const SumJob& job) {
     }
 }
 
-}  // namespace
-
-void SumAll(const std::vector<SumJob>& jobs,
-            const std::function<void(std::size_t index, SumOutcome& outcome)>& emit,
-            SumWork::Pace* pace) {
-    SumWork::Run(
-        jobs.size(),
-        [&jobs](FileSummer& summer, std::size_t i) {
-            return jobs[i].unread ? SumOutcome{}
-                                  : SumOf(summer, jobs[i].path, jobs[i].origin, jobs[i].plan);
-        },
-        emit, [&jobs](std::size_t i) { return ReadInOrder(jobs[i]); }, pace);
+Readers ReadersOf(unsigned jobs) {
+    return {jobs, [] {
+                const ReadCounts& counts = ProcessReadCounts();
+                return counts.bytes.load(std::memory_order_relaxed) +
+                       counts.files.load(std::memory_order_relaxed) * ReaderCount::kFileWork;
+            }};
 }
 
-void SumWalk(TreeWalk& walk, Output& output,
+void SumWalk(TreeWalk& walk, Output& output, unsigned jobs,
              const std::function<void(const NamedFile& file, SumOutcome& outcome)>& emit,
              const std::function<bool(const NamedFile& file)>& toRead, const PartPlan& plan) {
-    constexpr std::size_t kBatch = 1024;
-    std::vector<NamedFile> files;
-    std::vector<SumJob> jobs;
-    SumWork::Pace pace;
-    for (bool more = true; more;) {
-        files.clear();
-        jobs.clear();
-        while (files.size() < kBatch) {
+    struct Item {
+        NamedFile file;
+        SumJob sum;
+    };
+    SumEach<Item>(
+        [&]() -> std::optional<Item> {
             auto file = walk.Next();
             if (!file) {
-                more = false;
-                break;
+                return std::nullopt;
             }
             const bool read = file->note.empty() && (!toRead || toRead(*file));
-            jobs.push_back({file->PathToOpen(), file->origin, !read, plan});
-            files.push_back(std::move(*file));
-        }
-        SumAll(
-            jobs,
-            [&](std::size_t i, SumOutcome& outcome) {
-                if (!files[i].note.empty()) {
-                    output.Problem(files[i].note);
-                } else if (!outcome.skipped.empty()) {
-                    output.Problem(ShownName(files[i].name) + ": " + outcome.skipped);
-                } else {
-                    emit(files[i], outcome);
-                }
-            },
-            &pace);
-    }
+            SumJob sum{file->PathToOpen(), file->origin, !read, plan};
+            return Item{std::move(*file), std::move(sum)};
+        },
+        [&](Item& item, SumOutcome& outcome) {
+            if (!item.file.note.empty()) {
+                output.Problem(item.file.note);
+            } else if (!outcome.skipped.empty()) {
+                output.Problem(ShownName(item.file.name) + ": " + outcome.skipped);
+            } else {
+                emit(item.file, outcome);
+            }
+        },
+        jobs);
 }
 
 }  // namespace cli

@@ -1,6 +1,8 @@
 #include "cli/TreeWalk.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <stdexcept>
 #include <system_error>
 
 #include "cli/ChecksumList.h"
@@ -31,15 +33,17 @@ std::optional<NamedFile> TreeWalk::Next() {
     for (;;) {
         while (!folders_.empty()) {
             Folder& folder = folders_.back();
-            if (folder.next == folder.entries.size()) {
+            if (folder.next == folder.entries.Size()) {
                 folders_.pop_back();
                 continue;
             }
-            const platform::FolderEntry& entry = folder.entries[folder.next++];
+            const std::size_t entry = folder.next++;
             // Copied: entering a folder may move the one being read.
-            const std::string name = Joined(folder.name, entry.name);
-            const std::string path = platform::EntryPath(folder.path, entry.name);
-            if (auto file = FromTree(name, path, entry.kind)) {
+            const std::string entryName = folder.entries.Name(entry);
+            const platform::EntryKind kind = folder.entries.Kind(entry);
+            const std::string name = Joined(folder.name, entryName);
+            const std::string path = platform::EntryPath(folder.path, entryName);
+            if (auto file = FromTree(name, path, kind)) {
                 return file;
             }
         }
@@ -104,16 +108,40 @@ std::optional<NamedFile> TreeWalk::Enter(const std::string& name, const std::str
     if (IsWalking(id)) {
         return Fail(ShownName(name) + ": a link back to a folder being walked: not walked again");
     }
-    Folder folder{name, path, id, platform::ListFolder(path, &id, error), 0};
-    std::sort(folder.entries.begin(), folder.entries.end(),
-              [](const platform::FolderEntry& a, const platform::FolderEntry& b) {
-                  return a.name < b.name;
-              });
+    Folder folder{name, path, id, {}, 0};
+    platform::ListFolderEach(
+        path, &id, error,
+        [&](std::string_view entry, platform::EntryKind kind) { folder.entries.Add(entry, kind); });
+    folder.entries.Sort();
     folders_.push_back(std::move(folder));
     if (error) {  // what was listed before the failure is still summed
         return Fail(ShownName(name) + ": " + error.message());
     }
     return std::nullopt;
+}
+
+void TreeWalk::Entries::Add(std::string_view name, platform::EntryKind kind) {
+    // A name is at most 255 UTF-16 units, so 765 bytes; an arena past
+    // 4 GiB would be a folder of tens of millions of entries.
+    if (name.size() > UINT16_MAX || arena_.size() > UINT32_MAX - name.size()) {
+        throw std::length_error("a folder's names are too many to hold");
+    }
+    entries_.push_back({static_cast<std::uint32_t>(arena_.size()),
+                        static_cast<std::uint16_t>(name.size()), static_cast<std::uint8_t>(kind)});
+    arena_.append(name);
+}
+
+void TreeWalk::Entries::Sort() {
+    std::sort(entries_.begin(), entries_.end(),
+              [this](const Entry& a, const Entry& b) { return View(a) < View(b); });
+}
+
+std::string TreeWalk::Entries::Name(std::size_t index) const {
+    return std::string(View(entries_[index]));
+}
+
+std::string_view TreeWalk::Entries::View(const Entry& entry) const {
+    return std::string_view(arena_).substr(entry.at, entry.length);
 }
 
 bool TreeWalk::IsWalking(const platform::FileId& id) const {

@@ -3,7 +3,8 @@
 // with -r, each regular file under a folder named, as FOLDER/sub/name. A
 // folder's entries are taken in bytewise order of their names, so that a
 // listing is the same on every file system. Only one folder's listing per
-// level is held, so memory follows the tree's depth, not its size.
+// level is held, so memory follows the tree's depth, not its size; each
+// name is held once, with 8 bytes beside it.
 //
 // In a tree, links to files are summed; links to folders are followed only
 // with -L, and a link back to a folder being walked is a loop, reported
@@ -14,8 +15,10 @@
 // skipped with a note (named on the command line, they are read). A folder
 // that cannot be read is reported, the walk goes on, and the run fails.
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/NameOrigin.h"
@@ -45,11 +48,37 @@ public:
     bool Failed() const { return failed_; }
 
 private:
+    // A folder's entries, held compactly: a folder may hold hundreds of
+    // thousands. Every name lies in one arena; each entry is 8 bytes that
+    // say where, and the entries are sorted by their names, bytewise.
+    class Entries {
+    public:
+        void Add(std::string_view name, platform::EntryKind kind);
+        void Sort();
+        std::size_t Size() const { return entries_.size(); }
+        std::string Name(std::size_t index) const;
+        platform::EntryKind Kind(std::size_t index) const {
+            return static_cast<platform::EntryKind>(entries_[index].kind);
+        }
+
+    private:
+        struct Entry {
+            std::uint32_t at;
+            std::uint16_t length;
+            std::uint8_t kind;  // a platform::EntryKind
+        };
+        static_assert(sizeof(Entry) == 8);
+        std::string_view View(const Entry& entry) const;
+
+        std::string arena_;
+        std::vector<Entry> entries_;
+    };
+
     struct Folder {
-        std::string name;                            // as it is written before its entries' names
-        std::string path;                            // to reach its entries by
-        platform::FileId id;                         // to find loops
-        std::vector<platform::FolderEntry> entries;  // sorted by name
+        std::string name;     // as it is written before its entries' names
+        std::string path;     // to reach its entries by
+        platform::FileId id;  // to find loops
+        Entries entries;
         std::size_t next = 0;
     };
 

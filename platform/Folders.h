@@ -10,7 +10,9 @@
 // as the system's error codes, for the walk to report in its own words.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -38,12 +40,23 @@ struct Facts {
 };
 
 // The entries of the folder `path` names (without "." and ".."), in the
-// listing's order. `expected`, when given, is the identity the folder had
-// when it was looked at: a folder swapped meanwhile is not listed
-// (error: no such file or directory). On a failure part way, the entries
-// listed before it are kept and `error` is set.
-std::vector<FolderEntry> ListFolder(const std::string& path, const FileId* expected,
-                                    std::error_code& error);
+// listing's order, handed to `each` one at a time, so that a caller keeps
+// them as compactly as it likes. `expected`, when given, is the identity
+// the folder had when it was looked at: a folder swapped meanwhile is not
+// listed (error: no such file or directory). On a failure part way, the
+// entries listed before it have been handed over and `error` is set.
+void ListFolderEach(const std::string& path, const FileId* expected, std::error_code& error,
+                    const std::function<void(std::string_view name, EntryKind kind)>& each);
+
+// The same entries, gathered.
+inline std::vector<FolderEntry> ListFolder(const std::string& path, const FileId* expected,
+                                           std::error_code& error) {
+    std::vector<FolderEntry> entries;
+    ListFolderEach(path, expected, error, [&](std::string_view name, EntryKind kind) {
+        entries.push_back({std::string(name), kind});
+    });
+    return entries;
+}
 
 // What `path` names: with `followLinks`, the object a link leads to.
 Facts LookAt(const std::string& path, bool followLinks, std::error_code& error);

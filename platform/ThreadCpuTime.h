@@ -10,4 +10,7 @@ namespace platform {
 
 std::chrono::nanoseconds ThreadCpuTime();
 
+// The processor time every thread of the process has used.
+std::chrono::nanoseconds ProcessCpuTime();
+
 }  // namespace platform

@@ -65,27 +65,30 @@ bool Stat(const std::string& path, bool followLinks, struct stat& info) {
 
 }  // namespace
 
-std::vector<FolderEntry> ListFolder(const std::string& path, const FileId* expected,
-                                    std::error_code& error) {
+void ListFolderEach(const std::string& path, const FileId* expected, std::error_code& error,
+                    const std::function<void(std::string_view name, EntryKind kind)>& each) {
     error.clear();
-    std::vector<FolderEntry> entries;
     const int descriptor = posix::OpenAnyLength(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) {
         error = LastError();
-        return entries;
+        return;
     }
     struct stat info {};
     if (expected != nullptr && (fstat(descriptor, &info) != 0 || !(IdOf(info) == *expected))) {
         ::close(descriptor);
         error = std::make_error_code(std::errc::no_such_file_or_directory);
-        return entries;
+        return;
     }
     DIR* folder = fdopendir(descriptor);
     if (folder == nullptr) {
         error = LastError();
         ::close(descriptor);
-        return entries;
+        return;
     }
+    struct Closed {  // also when `each` raises
+        DIR* folder;
+        ~Closed() { closedir(folder); }  // closes the descriptor too
+    } closed{folder};
     for (;;) {
         errno = 0;
         const dirent* entry = readdir(folder);
@@ -96,11 +99,9 @@ std::vector<FolderEntry> ListFolder(const std::string& path, const FileId* expec
             break;
         }
         if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
-            entries.push_back({entry->d_name, KindOf(entry->d_type)});
+            each(entry->d_name, KindOf(entry->d_type));
         }
     }
-    closedir(folder);  // closes the descriptor too
-    return entries;
 }
 
 Facts LookAt(const std::string& path, bool followLinks, std::error_code& error) {

@@ -87,18 +87,18 @@ bool IsLiteral(const std::string& path) {
 
 }  // namespace
 
-std::vector<FolderEntry> ListFolder(const std::string& path, const FileId* expected,
-                                    std::error_code& error) {
-    std::vector<FolderEntry> entries;
+void ListFolderEach(const std::string& path, const FileId* expected, std::error_code& error,
+                    const std::function<void(std::string_view name, EntryKind kind)>& each) {
+    error.clear();
     const std::wstring folder = ToUtf16(path);
     if (expected != nullptr) {
         const Facts facts = LookAtWide(folder, true, error);
         if (error) {
-            return entries;
+            return;
         }
         if (!(facts.id == *expected)) {
             error = std::make_error_code(std::errc::no_such_file_or_directory);
-            return entries;
+            return;
         }
     }
     const std::wstring pattern =
@@ -111,22 +111,23 @@ std::vector<FolderEntry> ListFolder(const std::string& path, const FileId* expec
     }();
     if (search == INVALID_HANDLE_VALUE) {
         error = LastError();
-        return entries;
+        return;
     }
+    struct Closed {  // also when `each` raises
+        HANDLE search;
+        ~Closed() { FindClose(search); }
+    } closed{search};
     do {
         const std::wstring name = data.cFileName;
         if (name != L"." && name != L"..") {
             // dwReserved0 holds the reparse tag where the attributes say
             // there is one.
-            entries.push_back(
-                {FromUtf16(name), KindFromAttributes(data.dwFileAttributes, data.dwReserved0)});
+            each(FromUtf16(name), KindFromAttributes(data.dwFileAttributes, data.dwReserved0));
         }
     } while (FindNextFileW(search, &data));
     if (GetLastError() != ERROR_NO_MORE_FILES) {
         error = LastError();
     }
-    FindClose(search);
-    return entries;
 }
 
 Facts LookAt(const std::string& path, bool followLinks, std::error_code& error) {

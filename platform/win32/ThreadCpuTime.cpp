@@ -25,4 +25,14 @@ std::chrono::nanoseconds ThreadCpuTime() {
     return FromFileTime(kernel) + FromFileTime(user);
 }
 
+// The same for the process, through its pseudo handle, which needs no
+// closing either.
+std::chrono::nanoseconds ProcessCpuTime() {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) {
+        return {};
+    }
+    return FromFileTime(kernel) + FromFileTime(user);
+}
+
 }  // namespace platform

@@ -45,6 +45,9 @@ std::string Summary(const cli::Options& o) {
             text += std::string(" ") + name;
         }
     }
+    if (o.jobs != 0) {
+        text += " j" + std::to_string(o.jobs);
+    }
     for (const std::string& name : o.names) {
         text += " [" + name + "]";
     }
@@ -86,8 +89,10 @@ TEST(Options, ReadAsGnuReadsThem) {
         {"--range=1G:4k a", "sums [a] range 1073741824:4096"},
         {"--range 7: a", "sums [a] range 7:"},
         {"--part-size=1M a", "sums [a] parts of 1048576"},
-        {"--range=x a", "invalid START:LENGTH 'x' for '--range'"},
-        {"--part-size=0 a", "invalid SIZE '0' for '--part-size'"},
+        {"--range=x a",
+         "invalid value 'x' for '--range': START:LENGTH or START:, in bytes or with K, M, G, T"},
+        {"--part-size=0 a",
+         "invalid value '0' for '--part-size': a size above 0, in bytes or with K, M, G, T"},
         {"--range=0:1 --tag a", "'--range' and '--tag' cannot be used together"},
         {"--part-size=1 --range=0:1 a", "'--range' and '--part-size' cannot be used together"},
         {"--sfv --range=0:1 a", "'--range' goes with sums"},
@@ -114,6 +119,16 @@ TEST(Options, ReadAsGnuReadsThem) {
         {"-c -c l", "check [l]"},
         {"--details a b", "--details takes one file"},
         {"--details", "--details takes one file"},
+        {"-j1 a", "sums j1 [a]"},
+        {"-rj 64 d", "sums r j64 [d]"},
+        {"--jobs=8 -c l", "check j8 [l]"},
+        {"--jo 3 --check-names a", "check-names j3 [a]"},
+        {"-j 65 a", "invalid value '65' for '-j': a count of 1 to 64"},
+        {"--jobs=0 a", "invalid value '0' for '--jobs': a count of 1 to 64"},
+        {"-j +4 a", "invalid value '+4' for '-j': a count of 1 to 64"},
+        {"-j 0004 a", "invalid value '0004' for '-j': a count of 1 to 64"},
+        {"--jobs= a", "invalid value '' for '--jobs': a count of 1 to 64"},
+        {"-j 2 --details a", "'-j' goes with sums, -c, --sfv or --check-names"},
     };
     for (const auto& c : cases) {
         std::string problem;

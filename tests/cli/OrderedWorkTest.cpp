@@ -1,15 +1,14 @@
-// Jobs on several threads, results in order.
+// Jobs from a stream on a pool of threads, results in order.
 
 #include "cli/OrderedWork.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <mutex>
 #include <optional>
 #include <set>
-#include <random>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -22,38 +21,65 @@ struct Worker {
     int jobs = 0;  // each thread's own
 };
 
-using Work = cli::OrderedWork<Worker, std::size_t>;
+using Work = cli::OrderedWork<std::size_t, Worker, std::size_t>;
+
+// A stream of the jobs 0 .. count-1.
+Work::Next Count(std::size_t count) {
+    return [count, next = std::size_t{0}]() mutable -> std::optional<std::size_t> {
+        if (next == count) {
+            return std::nullopt;
+        }
+        return next++;
+    };
+}
+
+enum class Threads { Start, CannotStart, HeldBack };
 
 // Jobs of uneven length finish out of order; the results come in order,
-// whether the workers start or not. Jobs marked to run in order run on the
-// calling thread; with no worker, every job does.
+// whether the workers start, cannot start, or start and are not scheduled
+// (the calling thread then runs every job: it never waits for a job nobody
+// has started). Jobs marked to run in order run on the calling thread.
 TEST(OrderedWork, ResultsComeInTheOrderOfTheJobs) {
     const auto caller = std::this_thread::get_id();
-    for (const bool workersStart : {true, false}) {
-        std::optional<testing_support::ThreadsCannotStart> noThreads;
-        if (!workersStart) {
-            noThreads.emplace();
-        }
+    for (const Threads threads : {Threads::Start, Threads::CannotStart, Threads::HeldBack}) {
         for (const std::size_t count : {0u, 1u, 2u, 7u, 1000u}) {
+            std::optional<testing_support::ThreadsCannotStart> noThreads;
+            std::optional<testing_support::ThreadsHeldBack> held;
+            if (threads == Threads::CannotStart) {
+                noThreads.emplace();
+            } else if (threads == Threads::HeldBack) {
+                held.emplace();
+            }
             std::vector<std::size_t> emitted;
             std::vector<std::thread::id> ranOn(count);
             Work::Run(
-                count,
-                [&](Worker& worker, std::size_t index) {
+                [&, stream = Count(count)]() mutable {
+                    auto job = stream();
+                    if (!job && held && count == 0) {
+                        held->Release();  // the run ends by joining its workers
+                    }
+                    return job;
+                },
+                [&](Worker& worker, std::size_t& index, cli::ReaderGate&) {
                     ++worker.jobs;
                     ranOn[index] = std::this_thread::get_id();
-                    std::this_thread::sleep_for(std::chrono::microseconds(index * 7919 % 300));
+                    for (std::size_t spin = index * 7919 % 13; spin > 0; --spin) {
+                        std::this_thread::yield();  // uneven jobs finish out of order
+                    }
                     return index * 3;
                 },
-                [&](std::size_t index, std::size_t& result) {
+                [&](std::size_t& index, std::size_t& result) {
                     EXPECT_EQ(result, index * 3);
                     emitted.push_back(index);
+                    if (held && index + 1 == count) {
+                        held->Release();
+                    }
                 },
-                [](std::size_t index) { return index % 3 == 1; });
+                [](const std::size_t& index) { return index % 3 == 1; });
             ASSERT_EQ(emitted.size(), count);
             for (std::size_t i = 0; i < count; ++i) {
                 EXPECT_EQ(emitted[i], i);
-                if (i % 3 == 1 || !workersStart) {
+                if (i % 3 == 1 || threads != Threads::Start) {
                     EXPECT_EQ(ranOn[i], caller) << i;
                 }
             }
@@ -71,16 +97,16 @@ TEST(OrderedWork, EachJobIsAskedOnceWhetherItRunsInOrder) {
     std::vector<char> answered(kCount);
     std::size_t emitted = 0;
     Work::Run(
-        kCount,
-        [&](Worker&, std::size_t index) {
+        Count(kCount),
+        [&](Worker&, std::size_t& index, cli::ReaderGate&) {
             ranOn[index] = std::this_thread::get_id();
             return index;
         },
-        [&](std::size_t index, std::size_t& result) {
+        [&](std::size_t& index, std::size_t& result) {
             EXPECT_EQ(result, index);
             EXPECT_EQ(index, emitted++);
         },
-        [&](std::size_t index) {
+        [&](const std::size_t& index) {
             const bool inOrder = (asked[index]++ + index) % 2 == 0;  // flips at each asking
             answered[index] = inOrder;
             return inOrder;
@@ -94,75 +120,125 @@ TEST(OrderedWork, EachJobIsAskedOnceWhetherItRunsInOrder) {
     }
 }
 
-// Jobs that wait more than they compute (as reads of a disk that serves
-// many at once) get more workers, never more than 16; a pace handed from
-// run to run starts the next with as many as the last ended with.
-TEST(OrderedWork, WorkersThatMostlyWaitGainCompany) {
-    Work::Pace pace;
-    std::mutex lock;
-    std::set<std::thread::id> threads;
-    const auto waitingJob = [&](Worker&, std::size_t index) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        const std::lock_guard hold(lock);
-        threads.insert(std::this_thread::get_id());
-        return index;
-    };
+// The stream is read as the output goes, never far ahead of it: however
+// long the stream, the jobs taken and not yet emitted stay within the
+// window.
+TEST(OrderedWork, TheStreamIsTakenAtMostAWindowAheadOfTheOutput) {
+    constexpr std::size_t kCount = 20'000;
+    std::size_t taken = 0;
     std::size_t emitted = 0;
+    std::size_t mostAhead = 0;
     Work::Run(
-        600, waitingJob, [&](std::size_t index, std::size_t&) { EXPECT_EQ(index, emitted++); }, {},
-        &pace);
-    EXPECT_EQ(emitted, 600u);
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    EXPECT_GT(threads.size(), std::min(cores, 4u));
-    EXPECT_LE(threads.size(), 16u);
-    EXPECT_EQ(pace.workers, threads.size());
-
-    threads.clear();
-    Work::Run(
-        pace.workers,
-        [&](Worker& worker, std::size_t index) {
-            // Each job holds its thread until every worker has one: only
-            // as many workers as the pace says can make them all meet.
-            ++worker.jobs;
-            {
-                const std::lock_guard hold(lock);
-                threads.insert(std::this_thread::get_id());
+        [&]() -> std::optional<std::size_t> {
+            if (taken == kCount) {
+                return std::nullopt;
             }
-            while (true) {
-                const std::lock_guard hold(lock);
-                if (threads.size() == pace.workers) {
-                    break;
-                }
-            }
-            return index;
+            mostAhead = std::max(mostAhead, taken - emitted);
+            return taken++;
         },
-        [](std::size_t, std::size_t&) {}, {}, &pace);
-    EXPECT_EQ(threads.size(), pace.workers);
+        [](Worker&, std::size_t& index, cli::ReaderGate&) { return index; },
+        [&](std::size_t& index, std::size_t&) { EXPECT_EQ(index, emitted++); });
+    EXPECT_EQ(emitted, kCount);
+    EXPECT_LE(mostAhead, cli::WorkCore::kWindow);
 }
 
-// A job that raises stops the work; the error reaches the caller, after the
-// results before it, and no thread is left waiting.
-TEST(OrderedWork, AJobThatRaisesStopsTheWork) {
+// A job that raises ends the run once every result before it is out; the
+// error reaches the caller and no thread is left waiting. So does an error
+// the output raises.
+TEST(OrderedWork, AJobThatRaisesEndsTheRunAfterTheResultsBeforeIt) {
     std::size_t emitted = 0;
     EXPECT_THROW(Work::Run(
-                     10'000,
-                     [](Worker&, std::size_t index) -> std::size_t {
+                     Count(10'000),
+                     [](Worker&, std::size_t& index, cli::ReaderGate&) -> std::size_t {
                          if (index == 500) {
                              throw std::runtime_error("job 500");
                          }
                          return index;
                      },
-                     [&](std::size_t, std::size_t&) { ++emitted; }),
+                     [&](std::size_t& index, std::size_t&) { EXPECT_EQ(index, emitted++); }),
                  std::runtime_error);
-    EXPECT_LE(emitted, 500u);
-    EXPECT_THROW(Work::Run(
-                     100, [](Worker&, std::size_t index) { return index; },
-                     [](std::size_t index, std::size_t&) {
-                         if (index == 50) {
-                             throw std::runtime_error("emit 50");
-                         }
-                     }),
-                 std::runtime_error);
+    EXPECT_EQ(emitted, 500u);
+    EXPECT_THROW(
+        Work::Run(
+            Count(100), [](Worker&, std::size_t& index, cli::ReaderGate&) { return index; },
+            [](std::size_t& index, std::size_t&) {
+                if (index == 50) {
+                    throw std::runtime_error("emit 50");
+                }
+            }),
+        std::runtime_error);
+}
+
+// Counts the jobs running at once and the most there were.
+struct Concurrency {
+    std::mutex lock;
+    int inside = 0;
+    int most = 0;
+
+    int Enter() {
+        const std::lock_guard hold(lock);
+        most = std::max(most, ++inside);
+        return inside;
+    }
+    void Leave() {
+        const std::lock_guard hold(lock);
+        --inside;
+    }
+};
+
+// A fixed count of readers (-j) is never exceeded, helpers included: a job
+// that asks for an extra reader gets one only where the count has room.
+TEST(OrderedWork, AFixedCountOfReadersIsNeverExceeded) {
+    for (const unsigned fixed : {1u, 3u}) {
+        Concurrency readers;
+        Work::Run(
+            Count(3000),
+            [&](Worker&, std::size_t& index, cli::ReaderGate& gate) {
+                readers.Enter();
+                const bool helper = index % 5 == 0 && gate.TryExtraReader();
+                if (helper) {
+                    readers.Enter();
+                }
+                std::this_thread::yield();
+                if (helper) {
+                    readers.Leave();
+                    gate.EndExtraReader();
+                }
+                readers.Leave();
+                return index;
+            },
+            [](std::size_t&, std::size_t&) {}, {}, cli::Readers{fixed, {}});
+        EXPECT_LE(readers.most, static_cast<int>(fixed));
+    }
+}
+
+// A job the system had no descriptor for runs again with fewer readers, and
+// passes once few enough read at once; a job that fails so while reading
+// alone has that failure for its result.
+TEST(OrderedWork, AJobShortOfDescriptorsRunsAgainWithFewerReaders) {
+    constexpr std::size_t kShort = SIZE_MAX;
+    for (const int descriptors : {2, 0}) {
+        Concurrency readers;
+        std::size_t passed = 0;
+        std::size_t failed = 0;
+        Work::Run(
+            Count(500),
+            [&](Worker&, std::size_t& index, cli::ReaderGate&) {
+                const bool enough = readers.Enter() <= descriptors;
+                std::this_thread::yield();
+                readers.Leave();
+                return enough ? index : kShort;
+            },
+            [&](std::size_t& index, std::size_t& result) {
+                (result == index ? passed : failed) += 1;
+            },
+            {}, cli::Readers{8, {}}, [](const std::size_t& result) { return result == kShort; });
+        if (descriptors > 0) {
+            EXPECT_EQ(passed, 500u);
+        } else {
+            EXPECT_EQ(failed, 500u);
+        }
+    }
 }
 
 }  // namespace
