@@ -119,7 +119,6 @@ std::vector<SpanFigures> Simulate(Source source, unsigned spans) {
             r = Reader{};
         }
         now = end;
-        (void)seconds;
     }
     return figures;
 }
