@@ -315,7 +315,9 @@ TEST_F(WindowTest, AFileDroppedDuringACheckIsIgnored) {
     Pump();
     EXPECT_EQ(Text("txtFileName"), checked);
     EXPECT_EQ(Text("txtFileSize"), std::to_string(kLongFile));
-    EXPECT_TRUE(presented.empty());
+    for (const platform::RuntimeError& error : presented) {
+        ADD_FAILURE() << "presented " << error.Number() << " " << error.Description();
+    }
 }
 
 TEST_F(WindowTest, ANewDpiLaysTheWindowOutAgainFromItsDesign) {

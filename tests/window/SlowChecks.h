@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 
 #include "engine/PieceSource.h"
 #include "platform/FileServices.h"
@@ -31,17 +32,21 @@ private:
     public:
         SlowSource(std::int16_t fileNumber, DWORD msPerPiece)
             : fileNumber_(fileNumber), msPerPiece_(msPerPiece) {}
-        // Both sides read through the file number's handle; Windows takes
-        // their reads one after another, which a slow disk does anyway.
+        // Both sides read through the file number's handle. A read there
+        // places the handle's read point and then reads, two steps another
+        // thread's read must not come between, so the reads take turns, as
+        // a slow disk takes them anyway.
         std::size_t ReadAt(ReadingSide, std::span<std::uint8_t> buffer,
                            std::int64_t offset) override {
             Sleep(msPerPiece_);
+            const std::lock_guard oneAtATime(turn_);
             return platform::ReadFromFileAt(fileNumber_, buffer, offset);
         }
 
     private:
         const std::int16_t fileNumber_;
         const DWORD msPerPiece_;
+        std::mutex turn_;
     };
 
     cBinaryFileStream::SourceOpener previous_;
