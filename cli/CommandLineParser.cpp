@@ -7,8 +7,8 @@ namespace {
 
 class Parser {
 public:
-    Parser(std::span<const OptionSpec> specs, const std::vector<std::string>& arguments)
-        : specs_(specs), arguments_(arguments) {}
+    Parser(std::span<const OptionSyntax> syntaxes, const std::vector<std::string>& arguments)
+        : syntaxes_(syntaxes), arguments_(arguments) {}
 
     std::optional<CommandLine> Parse(std::string& problem) {
         for (next_ = 0; next_ < arguments_.size() && problem_.empty();) {
@@ -38,37 +38,37 @@ private:
     void Long(std::string_view text) {
         const std::size_t equals = text.find('=');
         const std::string_view name = text.substr(0, equals);
-        const std::optional<std::size_t> spec = LongSpec(name);
-        if (!spec) {
+        const std::optional<std::size_t> found = LongOption(name);
+        if (!found) {
             return;
         }
         const std::string given = "--" + std::string(name);
-        const std::string full = "--" + std::string(specs_[*spec].longName);
+        const std::string full = "--" + std::string(syntaxes_[*found].longName);
         if (equals != std::string_view::npos) {
-            if (!specs_[*spec].takesValue) {
+            if (!syntaxes_[*found].takesValue) {
                 problem_ = "option '" + full + "' doesn't allow an argument";
                 return;
             }
-            line_.options.push_back({*spec, given, std::string(text.substr(equals + 1))});
-        } else if (specs_[*spec].takesValue) {
+            line_.options.push_back({*found, given, std::string(text.substr(equals + 1))});
+        } else if (syntaxes_[*found].takesValue) {
             if (next_ == arguments_.size()) {
                 problem_ = "option '" + full + "' requires an argument";
                 return;
             }
-            line_.options.push_back({*spec, given, arguments_[next_++]});
+            line_.options.push_back({*found, given, arguments_[next_++]});
         } else {
-            line_.options.push_back({*spec, given, {}});
+            line_.options.push_back({*found, given, {}});
         }
     }
 
     // The option `name` names exactly, or alone begins.
-    std::optional<std::size_t> LongSpec(std::string_view name) {
+    std::optional<std::size_t> LongOption(std::string_view name) {
         std::vector<std::size_t> candidates;
-        for (std::size_t i = 0; i < specs_.size(); ++i) {
-            if (specs_[i].longName == name) {
+        for (std::size_t i = 0; i < syntaxes_.size(); ++i) {
+            if (syntaxes_[i].longName == name) {
                 return i;
             }
-            if (!name.empty() && specs_[i].longName.starts_with(name)) {
+            if (!name.empty() && syntaxes_[i].longName.starts_with(name)) {
                 candidates.push_back(i);
             }
         }
@@ -81,7 +81,7 @@ private:
         }
         problem_ = "option '--" + std::string(name) + "' is ambiguous; possibilities:";
         for (const std::size_t i : candidates) {
-            problem_ += " '--" + std::string(specs_[i].longName) + "'";
+            problem_ += " '--" + std::string(syntaxes_[i].longName) + "'";
         }
         return std::nullopt;
     }
@@ -91,16 +91,16 @@ private:
     void Shorts(std::string_view letters) {
         for (std::size_t at = 0; at < letters.size(); ++at) {
             const char letter = letters[at];
-            const auto spec = std::find_if(specs_.begin(), specs_.end(), [&](const OptionSpec& s) {
-                return s.shortName != 0 && s.shortName == letter;
-            });
-            if (spec == specs_.end()) {
+            const auto found = std::find_if(
+                syntaxes_.begin(), syntaxes_.end(),
+                [&](const OptionSyntax& s) { return s.shortName != 0 && s.shortName == letter; });
+            if (found == syntaxes_.end()) {
                 problem_ = std::string("invalid option -- '") + letter + "'";
                 return;
             }
             GivenOption option{
-                static_cast<std::size_t>(spec - specs_.begin()), std::string("-") + letter, {}};
-            if (spec->takesValue) {
+                static_cast<std::size_t>(found - syntaxes_.begin()), std::string("-") + letter, {}};
+            if (found->takesValue) {
                 if (at + 1 < letters.size()) {
                     option.value = std::string(letters.substr(at + 1));
                 } else if (next_ < arguments_.size()) {
@@ -116,7 +116,7 @@ private:
         }
     }
 
-    std::span<const OptionSpec> specs_;
+    std::span<const OptionSyntax> syntaxes_;
     const std::vector<std::string>& arguments_;
     std::size_t next_ = 0;
     CommandLine line_;
@@ -125,10 +125,10 @@ private:
 
 }  // namespace
 
-std::optional<CommandLine> ParseCommandLine(std::span<const OptionSpec> specs,
+std::optional<CommandLine> ParseCommandLine(std::span<const OptionSyntax> syntaxes,
                                             const std::vector<std::string>& arguments,
                                             std::string& problem) {
-    return Parser(specs, arguments).Parse(problem);
+    return Parser(syntaxes, arguments).Parse(problem);
 }
 
 }  // namespace cli

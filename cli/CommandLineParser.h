@@ -14,16 +14,16 @@
 
 namespace cli {
 
-struct OptionSpec {
+struct OptionSyntax {
     std::string_view longName;  // without the leading "--"
     char shortName = 0;         // 0 when the option has no short form
     bool takesValue = false;
 };
 
 struct GivenOption {
-    std::size_t spec = 0;  // its index in the table handed to the parser
-    std::string given;     // as the user wrote it ("-c", "--check", "--ch")
-    std::string value;     // empty for an option without a value
+    std::size_t index = 0;  // its index in the table handed to the parser
+    std::string given;      // as the user wrote it ("-c", "--check", "--ch")
+    std::string value;      // empty for an option without a value
 };
 
 struct CommandLine {
@@ -32,7 +32,7 @@ struct CommandLine {
 };
 
 // The command line, or nothing after writing why not to `problem`.
-std::optional<CommandLine> ParseCommandLine(std::span<const OptionSpec> specs,
+std::optional<CommandLine> ParseCommandLine(std::span<const OptionSyntax> syntaxes,
                                             const std::vector<std::string>& arguments,
                                             std::string& problem);
 

@@ -5,8 +5,9 @@
 // keeps both cores copying from the page cache (where the pool's count of
 // readers leaves room for the helper; else by the calling thread alone);
 // anything else (standard input, pipes, devices, small files) is read
-// once, in order, from where it stands, on the calling thread. Memory
-// stays a few MiB whatever the file's size.
+// once, in order, from where it stands, on the calling thread. Memory is
+// one buffer and, for a file read in pieces, at most five pieces (1.5 MiB
+// in all), whatever the file's size.
 
 #include <cstdint>
 #include <vector>

@@ -25,7 +25,7 @@ constexpr Modes kAnyMode = ~0u;
 // mode; one that `needs` another is given only beside it, one with
 // `notWith` never beside those.
 struct Flag {
-    OptionSpec spec;
+    OptionSyntax syntax;
     std::optional<Mode> sets;  // the mode it chooses, if any
     bool Options::*turnsOn;    // the switch it turns on, if any
     std::optional<Progress> progress;
@@ -151,14 +151,14 @@ void Apply(const Flag& flag, Options& options) {
     }
 }
 
-constexpr std::array<OptionSpec, kFlags.size()> Specs() {
-    std::array<OptionSpec, kFlags.size()> specs{};
+constexpr std::array<OptionSyntax, kFlags.size()> Syntaxes() {
+    std::array<OptionSyntax, kFlags.size()> syntaxes{};
     for (std::size_t i = 0; i < kFlags.size(); ++i) {
-        specs[i] = kFlags[i].spec;
+        syntaxes[i] = kFlags[i].syntax;
     }
-    return specs;
+    return syntaxes;
 }
-constexpr std::array kSpecs = Specs();
+constexpr std::array kSyntaxes = Syntaxes();
 
 constexpr std::string_view kUsage =
     "Usage: crc32sum [OPTION]... [FILE]...   CRC-32 of each FILE: 'CRC  NAME' lines\n"
@@ -185,13 +185,13 @@ constexpr std::string_view kExitStatus =
 // A flag as the help and the messages name it: "-c" where it has a short
 // form, else "--sfv".
 std::string Shown(const Flag& flag) {
-    return flag.spec.shortName != 0 ? std::string("-") + flag.spec.shortName
-                                    : "--" + std::string(flag.spec.longName);
+    return flag.syntax.shortName != 0 ? std::string("-") + flag.syntax.shortName
+                                      : "--" + std::string(flag.syntax.longName);
 }
 
 const Flag& FlagNamed(std::string_view longName) {
     return *std::find_if(kFlags.begin(), kFlags.end(),
-                         [&](const Flag& f) { return f.spec.longName == longName; });
+                         [&](const Flag& f) { return f.syntax.longName == longName; });
 }
 
 // "-c or --check-names", "sums, --sfv or --check-names".
@@ -261,7 +261,7 @@ std::string Clash(const std::vector<const Flag*>& given, const Options& options)
             return GoesWith(*flag, Shown(FlagNamed(flag->needs)));
         }
         for (const Flag* other : given) {
-            if (other != flag && IsNamedIn(flag->notWith, other->spec.longName)) {
+            if (other != flag && IsNamedIn(flag->notWith, other->syntax.longName)) {
                 std::string text = "'";
                 text.append(Shown(*flag)).append("' and '").append(Shown(*other));
                 return text.append("' cannot be used together");
@@ -278,7 +278,7 @@ std::string Clash(const std::vector<const Flag*>& given, const Options& options)
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
                                     std::string& problem) {
-    const auto line = ParseCommandLine(kSpecs, arguments, problem);
+    const auto line = ParseCommandLine(kSyntaxes, arguments, problem);
     if (!line) {
         return std::nullopt;
     }
@@ -288,7 +288,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
     std::string modeGiven;  // the mode's flag as given, to name it in a clash
     std::string modesClash;
     for (const GivenOption& option : line->options) {
-        const Flag& flag = kFlags[option.spec];
+        const Flag& flag = kFlags[option.index];
         if (flag.sets == Mode::Help || flag.sets == Mode::Version) {
             options.mode = *flag.sets;
             return options;
@@ -331,9 +331,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
 std::string HelpText() {
     std::string text(kUsage);
     for (const Flag& flag : kFlags) {
-        std::string line = flag.spec.shortName != 0 ? "  " + Shown(flag) + ", " : "      ";
-        line.append("--").append(flag.spec.longName);
-        if (flag.spec.takesValue) {
+        std::string line = flag.syntax.shortName != 0 ? "  " + Shown(flag) + ", " : "      ";
+        line.append("--").append(flag.syntax.longName);
+        if (flag.syntax.takesValue) {
             line.append("=").append(flag.valueName);
         }
         line.resize(std::max<std::size_t>(line.size() + 2, 24), ' ');

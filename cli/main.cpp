@@ -14,6 +14,18 @@
 
 #include "cli/Program.h"
 
+namespace {
+
+// What no file's own report took in (memory gone before any file was
+// read, a thread library failing) is said, never left to an abort.
+int Failed(const char* what) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s\n", cli::kProgram, what);
+    return cli::kSomethingFailed;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
 #ifdef _WIN32
     // Under the program's manifest the arguments arrive in UTF-8; the
@@ -26,17 +38,11 @@ int main(int argc, char** argv) {
         const int status = cli::Run(arguments, stdout, stderr);
         std::fflush(stdout);
         return status;
+    } catch (const std::bad_alloc&) {
+        return Failed("not enough memory");
     } catch (const std::exception& error) {
-        // What no file's own report took in (memory gone before any file
-        // was read, a thread library failing): said, never an abort.
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s: %s\n", cli::kProgram,
-                     dynamic_cast<const std::bad_alloc*>(&error) != nullptr ? "not enough memory"
-                                                                            : error.what());
-        return cli::kSomethingFailed;
+        return Failed(error.what());
     } catch (...) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s: an unexpected failure\n", cli::kProgram);
-        return cli::kSomethingFailed;
+        return Failed("an unexpected failure");
     }
 }

@@ -14,7 +14,6 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
 namespace platform {
 
@@ -28,14 +27,10 @@ struct FileId {
     bool operator==(const FileId&) const = default;
 };
 
-struct FolderEntry {
-    std::string name;
-    EntryKind kind = EntryKind::Unknown;  // as the listing gave it; Link for any name surrogate
-};
-
 struct Facts {
-    EntryKind kind =
-        EntryKind::Unknown;  // of the object reached (of the link itself when not followed)
+    // Of the object reached (of the link itself when not followed); Link
+    // for any name surrogate.
+    EntryKind kind = EntryKind::Unknown;
     FileId id;
 };
 
@@ -47,16 +42,6 @@ struct Facts {
 // entries listed before it have been handed over and `error` is set.
 void ListFolderEach(const std::string& path, const FileId* expected, std::error_code& error,
                     const std::function<void(std::string_view name, EntryKind kind)>& each);
-
-// The same entries, gathered.
-inline std::vector<FolderEntry> ListFolder(const std::string& path, const FileId* expected,
-                                           std::error_code& error) {
-    std::vector<FolderEntry> entries;
-    ListFolderEach(path, expected, error, [&](std::string_view name, EntryKind kind) {
-        entries.push_back({std::string(name), kind});
-    });
-    return entries;
-}
 
 // What `path` names: with `followLinks`, the object a link leads to.
 Facts LookAt(const std::string& path, bool followLinks, std::error_code& error);

@@ -140,7 +140,7 @@ TEST(Options, ReadAsGnuReadsThem) {
 // The parser's handling of values, through a table of options that take
 // them (crc32sum's own take them as its modes need).
 TEST(Options, ValuesAreTakenAsGetoptLongTakesThem) {
-    constexpr cli::OptionSpec kSpecs[] = {
+    constexpr cli::OptionSyntax kSyntaxes[] = {
         {"jobs", 'j', true}, {"just", 0, false}, {"range", 0, true}, {"quiet", 'q', false}};
     const struct {
         const char* arguments;
@@ -163,12 +163,12 @@ TEST(Options, ValuesAreTakenAsGetoptLongTakesThem) {
     };
     for (const auto& c : cases) {
         std::string problem;
-        const auto line = cli::ParseCommandLine(kSpecs, Words(c.arguments), problem);
+        const auto line = cli::ParseCommandLine(kSyntaxes, Words(c.arguments), problem);
         std::string outcome = problem;
         if (line) {
             for (const cli::GivenOption& option : line->options) {
                 outcome.append(outcome.empty() ? "" : " ")
-                    .append(kSpecs[option.spec].longName)
+                    .append(kSyntaxes[option.index].longName)
                     .append("=")
                     .append(option.value);
             }

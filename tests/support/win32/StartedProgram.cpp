@@ -79,15 +79,7 @@ BOOL CALLBACK StartedProgram::TakeOfClass(HWND window, LPARAM self) {
 }
 
 BOOL CALLBACK StartedProgram::CollectStatic(HWND child, LPARAM self) {
-    wchar_t className[16] = {};
-    GetClassNameW(child, className, 16);
-    if (lstrcmpiW(className, L"Static") == 0) {
-        wchar_t text[1024] = {};
-        DWORD_PTR copied = 0;
-        SendMessageTimeoutW(child, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text),
-                            SMTO_ABORTIFHUNG, 1000, &copied);
-        reinterpret_cast<StartedProgram*>(self)->boxes_.push_back(platform::FromUtf16(text));
-    }
+    CollectTextOfClass(child, reinterpret_cast<StartedProgram*>(self), L"Static");
     return TRUE;
 }
 
@@ -112,16 +104,23 @@ BOOL CALLBACK StartedProgram::TakeIfOurs(HWND window, LPARAM self) {
 }
 
 BOOL CALLBACK StartedProgram::CollectBox(HWND child, LPARAM self) {
+    CollectTextOfClass(child, reinterpret_cast<StartedProgram*>(self), L"Edit");
+    return TRUE;
+}
+
+// Another process's control answers WM_GETTEXT through its own thread; a
+// hung one is given up on rather than waited for.
+void StartedProgram::CollectTextOfClass(HWND child, StartedProgram* program,
+                                        const wchar_t* wantedClass) {
     wchar_t className[16] = {};
     GetClassNameW(child, className, 16);
-    if (lstrcmpiW(className, L"Edit") == 0) {
+    if (lstrcmpiW(className, wantedClass) == 0) {
         wchar_t text[1024] = {};
         DWORD_PTR copied = 0;
         SendMessageTimeoutW(child, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text),
                             SMTO_ABORTIFHUNG, 1000, &copied);
-        reinterpret_cast<StartedProgram*>(self)->boxes_.push_back(platform::FromUtf16(text));
+        program->boxes_.push_back(platform::FromUtf16(text));
     }
-    return TRUE;
 }
 
 }  // namespace testing_support

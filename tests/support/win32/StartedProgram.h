@@ -40,6 +40,7 @@ private:
     static BOOL CALLBACK TakeIfOurs(HWND window, LPARAM self);
     static BOOL CALLBACK CollectBox(HWND child, LPARAM self);
     static BOOL CALLBACK CollectStatic(HWND child, LPARAM self);
+    static void CollectTextOfClass(HWND child, StartedProgram* program, const wchar_t* wantedClass);
     static BOOL CALLBACK TakeOfClass(HWND window, LPARAM self);
     const wchar_t* wantedClass_ = nullptr;
     HWND ofClass_ = nullptr;
