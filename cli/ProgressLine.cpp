@@ -82,6 +82,9 @@ void ProgressLine::Draw() {
     if (width < shownWidth_) {
         text.append(std::min(shownWidth_, room) - width, ' ');
     }
+    // Ctrl-C may come at any moment of the write: the handler is ready to
+    // blank all that this draw can leave on the screen before any of it is.
+    platform::ClearLineOnInterrupt(err_, text.size());
     std::fprintf(err_, "\r%s", text.c_str());
     std::fflush(err_);
     shownWidth_ = width;
@@ -92,9 +95,11 @@ void ProgressLine::ClearLocked() {
     if (shownWidth_ == 0) {
         return;
     }
-    platform::ClearLineOnInterrupt(err_, 0);
+    // The handler stands down only once the line is gone: a Ctrl-C during
+    // the blanking blanks it once more.
     std::fprintf(err_, "\r%s\r", std::string(shownWidth_, ' ').c_str());
     std::fflush(err_);
+    platform::ClearLineOnInterrupt(err_, 0);
     shownWidth_ = 0;
 }
 
