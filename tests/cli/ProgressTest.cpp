@@ -141,12 +141,17 @@ private:
 TEST(Progress, OnATerminalALongRunShowsALineAndClearsIt) {
     Child child({}, true);
     child.Feed(3 << 20);
-    ASSERT_TRUE(child.AwaitOnError("/s")) << child.error;
-    EXPECT_NE(child.error.find("\r3.0 MiB, 0 of 1 file, "), std::string::npos)
-        << ::testing::PrintToString(child.error);
+    // A draw may come before the program has taken the last of the pipe's
+    // bytes: the line awaited is the one that shows them all.
+    const std::string line = "\r3.0 MiB, 0 of 1 file, ";
+    ASSERT_TRUE(child.AwaitOnError(line)) << child.error;
     child.Feed(1 << 20);
     EXPECT_EQ(child.Finish(), 0);
     EXPECT_EQ(child.output, "C79C659A  -\n");
+    const std::size_t shown = child.error.find(line);
+    std::string drawn = child.error.substr(shown, child.error.find('\r', shown + 1) - shown);
+    drawn.erase(drawn.find_last_not_of(' ') + 1);  // blanks over a longer line before it
+    EXPECT_EQ(drawn.substr(drawn.size() - 2), "/s") << ::testing::PrintToString(drawn);
     const std::size_t lastLine = child.error.rfind("\r", child.error.size() - 2);
     ASSERT_NE(lastLine, std::string::npos);
     const std::string clearing = child.error.substr(lastLine);
