@@ -77,13 +77,8 @@ SumOutcome PartsOf(FileSummer& summer, platform::SequentialFile& file, const Par
     return outcome;
 }
 
-}  // namespace
-
-SumOutcome SumOf(FileSummer& summer, const std::string& path, NameOrigin origin,
-                 const PartPlan& plan) {
-    struct Counted {
-        ~Counted() { ProcessReadCounts().files.fetch_add(1, std::memory_order_relaxed); }
-    } counted;
+SumOutcome Attempt(FileSummer& summer, const std::string& path, NameOrigin origin,
+                   const PartPlan& plan) {
     try {
         const bool input = origin == NameOrigin::Operand && IsStandardInput(path);
         platform::SequentialFile file = input ? platform::SequentialFile::StandardInput()
@@ -106,6 +101,19 @@ SumOutcome SumOf(FileSummer& summer, const std::string& path, NameOrigin origin,
     } catch (const std::bad_alloc&) {
         return Failure(platform::errors::OutOfMemory, "not enough memory");
     }
+}
+
+}  // namespace
+
+SumOutcome SumOf(FileSummer& summer, const std::string& path, NameOrigin origin,
+                 const PartPlan& plan) {
+    SumOutcome outcome = Attempt(summer, path, origin, plan);
+    // A file that found no descriptor free is run again once the readers
+    // are fewer: it is done, and counted, when that run ends.
+    if (outcome.error != platform::errors::TooManyFiles) {
+        ProcessReadCounts().files.fetch_add(1, std::memory_order_relaxed);
+    }
+    return outcome;
 }
 
 }  // namespace cli

@@ -31,6 +31,8 @@ struct SumOutcome {
 // that is the program's own output is skipped: read, it would sum output
 // still being written. Memory that cannot be had fails that file only.
 // With a plan of parts, `parts` holds them (and `sum` the whole read).
+// Each file is counted done for the progress line, except one that found no
+// descriptor free: the pool runs that one again with fewer readers.
 SumOutcome SumOf(FileSummer& summer, const std::string& path, NameOrigin origin,
                  const PartPlan& plan = {});
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <string>
@@ -17,8 +18,15 @@
 #include "tests/support/TempDir.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
+
+#include "cli/ReadCounts.h"
+#include "platform/RuntimeError.h"
 #endif
 
 namespace {
@@ -132,6 +140,60 @@ TEST(SumOutcome, ANameFoundIsReadOnlyAsARegularFile) {
         EXPECT_EQ(inList.skipped, "") << path;
         EXPECT_EQ(inList.description, "Not a regular file: not read") << path;
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Every descriptor the process may open is taken, under a lowered limit,
+// until the test is done with the shortage.
+class DescriptorsTaken {
+public:
+    DescriptorsTaken() {
+        getrlimit(RLIMIT_NOFILE, &before_);
+        rlimit lowered = before_;
+        lowered.rlim_cur = std::min<rlim_t>(before_.rlim_cur, 256);
+        setrlimit(RLIMIT_NOFILE, &lowered);
+        for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) {
+            taken_.push_back(fd);
+        }
+    }
+    ~DescriptorsTaken() {
+        for (const int fd : taken_) {
+            close(fd);
+        }
+        setrlimit(RLIMIT_NOFILE, &before_);
+    }
+
+private:
+    rlimit before_{};
+    std::vector<int> taken_;
+};
+
+// A file that found no descriptor free is not done: the pool runs it again
+// with fewer readers, and it is counted for the progress line only then.
+TEST(SumOutcome, AFileShortOfADescriptorIsCountedOnlyWhenItIsRead) {
+    if (kSanitized) {
+        GTEST_SKIP() << "the sanitizers need descriptors of their own";
+    }
+    const TempDir dir;
+    const std::string path = dir.Write("digits.txt", testing_support::BytesOf("123456789"));
+    cli::FileSummer summer;
+    const std::int64_t before = cli::ProcessReadCounts().files.load();
+    cli::SumOutcome shortOfOne;
+    {
+        const DescriptorsTaken taken;
+        shortOfOne = cli::SumOf(summer, path, cli::NameOrigin::Operand);
+    }
+    EXPECT_EQ(shortOfOne.error, platform::errors::TooManyFiles) << shortOfOne.description;
+    EXPECT_EQ(cli::ProcessReadCounts().files.load(), before);
+    const cli::SumOutcome again = cli::SumOf(summer, path, cli::NameOrigin::Operand);
+    ASSERT_TRUE(again.sum) << again.description;
+    EXPECT_EQ(again.sum->crc, 0xCBF43926u);
+    EXPECT_EQ(cli::ProcessReadCounts().files.load(), before + 1);
 }
 #endif
 
