@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/NativeFile.h"
 #include "platform/SequentialFile.h"
 
 namespace platform {
@@ -20,9 +21,11 @@ public:
     explicit PieceReader(std::int16_t fileNumber);
 
     // Fills `buffer` from `offset` until it is full or the file ends;
-    // answers the bytes placed. One thread at a time.
+    // answers the bytes placed. One thread at a time. A failed read raises
+    // as the number's own reads do, so that an error is the same whichever
+    // thread met it.
     std::size_t ReadAt(std::span<std::uint8_t> buffer, std::int64_t offset) {
-        return file_.ReadAt(buffer, offset);
+        return native::ReadAt(file_.handle_, buffer, offset);
     }
 
 private:

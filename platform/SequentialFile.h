@@ -73,6 +73,8 @@ public:
     std::size_t ReadAt(std::span<std::uint8_t> buffer, std::int64_t offset);
 
 private:
+    friend class PieceReader;  // reads the handle as the runtime's file numbers do
+
     SequentialFile(native::FileHandle handle, bool owned, std::int64_t sizeHint);
     static SequentialFile OpenWith(const std::string& path, int flags);  // POSIX only
 
