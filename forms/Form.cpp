@@ -420,8 +420,16 @@ std::string Form::Text(std::string_view name) const {
     return WindowText(Control(name));
 }
 
+// Edit controls document only that the user's changes set the modified
+// flag and that creation clears it, not what WM_SETTEXT does to it: the
+// flag is cleared here, so that text the program set is never the user's.
 void Form::SetText(std::string_view name, const std::string& text) {
-    SetWindowTextW(Control(name), platform::ToUtf16(text).c_str());
+    const HWND control = Control(name);
+    SetWindowTextW(control, platform::ToUtf16(text).c_str());
+    const ControlEntry* entry = FindByHandle(control);
+    if (entry != nullptr && entry->design->kind == ControlKind::TextBox) {
+        SendMessageW(control, EM_SETMODIFY, FALSE, 0);
+    }
 }
 
 bool Form::EditedByUser(std::string_view name) const {
