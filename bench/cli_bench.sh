@@ -164,11 +164,14 @@ if want devices; then
   done
 fi
 
+# The listing of 4,000 of the small files, once: the list section repeats
+# it, and the threads section checks it.
+head -n 4000 names >names4k
+xargs "$program" --sfv <names4k | grep -v '^;' >once.sfv
+
 if want list; then
   list_rounds=$(( rounds < 3 ? rounds : 3 ))
   echo "== a list of 4,000,000 lines naming 4,000 small files 1,000 times each, cached ($list_rounds rounds)"
-  head -n 4000 names >names4k
-  xargs "$program" --sfv <names4k | grep -v '^;' >once.sfv
   for _ in $(seq 1000); do cat once.sfv; done >list.sfv
   saved_rounds=$rounds
   rounds=$list_rounds
@@ -184,7 +187,6 @@ fi
 if want threads && command -v taskset >/dev/null; then
   echo "== peak threads on one core, everything cached"
   for what in "-r tree" "big.bin" "-c --quiet once.sfv"; do
-    [ "$what" != "-c --quiet once.sfv" ] || [ -f once.sfv ] || xargs "$program" --sfv <names | grep -v '^;' >once.sfv
     python3 - "$program" $what <<'PY'
 import os, subprocess, sys, time
 child = subprocess.Popen(["taskset", "-c", "0"] + sys.argv[1:], stdout=subprocess.DEVNULL)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "cli/CrcText.h"
 
@@ -211,30 +213,40 @@ std::string SfvLine(const std::string& name, std::uint32_t crc, LineStyle style)
     return line.append(Escaped(name)).append(" ").append(text);
 }
 
+namespace {
+
+// A line's leading backslash, where its name needs escaping, and the name
+// as the line carries it.
+std::pair<std::string, std::string> NameInLine(const std::string& name, LineStyle style) {
+    if (style.escapeNames && NeedsEscape(name)) {
+        return {"\\", Escaped(name)};
+    }
+    return {"", name};
+}
+
+}  // namespace
+
 std::string SumLine(const std::string& name, std::uint32_t crc, LineStyle style) {
-    const bool escape = style.escapeNames && NeedsEscape(name);
-    std::string line = escape ? std::string(1, '\\') : std::string();
-    return line.append(CrcText(crc, style.crc)).append("  ").append(escape ? Escaped(name) : name);
+    auto [line, shown] = NameInLine(name, style);
+    return line.append(CrcText(crc, style.crc)).append("  ").append(shown);
 }
 
 std::string TagLine(const std::string& name, std::uint32_t crc, LineStyle style) {
-    const bool escape = style.escapeNames && NeedsEscape(name);
-    std::string line = escape ? std::string(1, '\\') : std::string();
+    auto [line, shown] = NameInLine(name, style);
     return line.append(kTagAlgorithm)
         .append(" (")
-        .append(escape ? Escaped(name) : name)
+        .append(shown)
         .append(") = ")
         .append(CrcText(crc, style.crc));
 }
 
 std::string PartLine(const std::string& name, const PartSum& part, LineStyle style) {
-    const bool escape = style.escapeNames && NeedsEscape(name);
-    std::string line = escape ? std::string(1, '\\') : std::string();
+    auto [line, shown] = NameInLine(name, style);
     return line.append(PartField(part))
         .append("  ")
         .append(CrcText(part.sum.crc, style.crc))
         .append("  ")
-        .append(escape ? Escaped(name) : name);
+        .append(shown);
 }
 
 // Whatever the format loses: a name read back as another (blanks at its

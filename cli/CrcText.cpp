@@ -8,22 +8,6 @@ namespace {
 constexpr std::string_view kBase64 =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-bool ParseHex(std::string_view text, std::uint32_t& crc) {
-    std::uint32_t value = 0;
-    for (const char c : text) {
-        const int digit = c >= '0' && c <= '9'   ? c - '0'
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                 : -1;
-        if (digit < 0) {
-            return false;
-        }
-        value = value << 4 | static_cast<std::uint32_t>(digit);
-    }
-    crc = value;
-    return true;
-}
-
 // Four bytes are six base64 characters (36 bits, the last four zero) and
 // "==": any other spelling would be another value's, or none.
 bool ParseBase64(std::string_view text, std::uint32_t& crc) {
@@ -62,7 +46,23 @@ std::string CrcText(std::uint32_t crc, CrcForm form) {
 }
 
 bool ParseCrc(std::string_view text, std::uint32_t& crc) {
-    return text.size() == kCrcTextLength && (ParseHex(text, crc) || ParseBase64(text, crc));
+    return text.size() == kCrcTextLength && (ParseHexCrc(text, crc) || ParseBase64(text, crc));
+}
+
+bool ParseHexCrc(std::string_view text, std::uint32_t& crc) {
+    std::uint32_t value = 0;
+    for (const char c : text) {
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (digit < 0) {
+            return false;
+        }
+        value = value << 4 | static_cast<std::uint32_t>(digit);
+    }
+    crc = value;
+    return true;
 }
 
 }  // namespace cli

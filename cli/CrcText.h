@@ -20,4 +20,7 @@ std::string CrcText(std::uint32_t crc, CrcForm form);
 // canonical spelling); false for anything else.
 bool ParseCrc(std::string_view text, std::uint32_t& crc);
 
+// Reads the hex form alone (digits in either case); false for anything else.
+bool ParseHexCrc(std::string_view text, std::uint32_t& crc);
+
 }  // namespace cli

@@ -1,8 +1,8 @@
 #include "cli/NameCheck.h"
 
 #include <algorithm>
-#include <charconv>
 
+#include "cli/CrcText.h"
 #include "cli/Program.h"
 #include "cli/SumJob.h"
 #include "cli/TreeWalk.h"
@@ -17,24 +17,16 @@ constexpr std::string_view kSeparators = "/\\";
 constexpr std::string_view kSeparators = "/";
 #endif
 
-constexpr std::size_t kDigits = 8;
-
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // Eight hex digits between `open` and its closing mark, at `at`.
 std::optional<std::uint32_t> GroupAt(std::string_view name, std::size_t at) {
     const char close = name[at] == '[' ? ']' : ')';
-    if (at + kDigits + 1 >= name.size() || name[at + kDigits + 1] != close) {
-        return std::nullopt;
-    }
-    const std::string_view digits = name.substr(at + 1, kDigits);
-    if (!std::all_of(digits.begin(), digits.end(), IsHexDigit)) {
+    if (at + kCrcTextLength + 1 >= name.size() || name[at + kCrcTextLength + 1] != close) {
         return std::nullopt;
     }
     std::uint32_t crc = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), crc, 16);
+    if (!ParseHexCrc(name.substr(at + 1, kCrcTextLength), crc)) {
+        return std::nullopt;
+    }
     return crc;
 }
 

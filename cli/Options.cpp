@@ -294,8 +294,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
             return options;
         }
         const Mode before = options.mode;
+        bool joined = false;  // --sfv and --combine, given together
         if (flag.sets) {
-            const bool joined = !modeGiven.empty() && Joins(before, *flag.sets);
+            joined = !modeGiven.empty() && Joins(before, *flag.sets);
             if (!modeGiven.empty() && before != *flag.sets && !joined && modesClash.empty()) {
                 // Told once the whole line is read: --help later on still helps.
                 modesClash.append("'").append(modeGiven).append("' and '").append(option.given);
@@ -304,7 +305,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
             modeGiven = option.given;
         }
         Apply(flag, options);
-        if (flag.sets && !modeGiven.empty() && Joins(before, *flag.sets)) {
+        if (joined) {
             options.mode = Mode::Combine;
         }
         options.sfvLines = options.sfvLines || flag.sets == Mode::Sfv;

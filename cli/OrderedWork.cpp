@@ -13,7 +13,7 @@
 
 #include "cli/ReaderCount.h"
 #include "platform/Processors.h"
-#include "platform/ThreadCpuTime.h"
+#include "platform/ProcessCpuTime.h"
 #include "platform/ThreadStart.h"
 
 namespace cli {

@@ -83,8 +83,9 @@ public:
     // - A result `shortOfDescriptors` marks (the system had no descriptor to
     //   give) makes the pool run one reader fewer from then on, and the job
     //   runs again; it stands only when its reader was reading alone.
-    // - Workers are a speed-up only: when none can start, or none is awake
-    //   to take the job the output waits for, the calling thread runs it.
+    // - Workers are a speed-up only: when none can start, or none has begun
+    //   to run within the first span (held back, or not scheduled on a busy
+    //   machine), the calling thread runs the job the output waits for.
     // - A job that raises ends the run once the results before it are
     //   emitted: the error reaches the caller then, and so does one that
     //   `next` or `emit` raises; no thread is left running.

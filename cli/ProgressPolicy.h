@@ -16,8 +16,8 @@ inline constexpr std::chrono::milliseconds kProgressAfter{1000};
 // unless the options force it either way.
 bool ShowsProgress(const Options& options, std::FILE* err);
 
-// What a run of sums will read, where it is known before it starts: the
-// files named, when each is a regular file, and no tree is walked.
+// The whole size of the files a run of sums names, where it is known before
+// it starts: when each is a regular file, and no tree is walked.
 ProgressTotals TotalsOf(const Options& options);
 
 }  // namespace cli

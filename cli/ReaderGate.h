@@ -19,17 +19,4 @@ protected:
     ~ReaderGate() = default;
 };
 
-// A gate that always answers the same: a file summed outside a pool (the
-// window's one file, --details) may have its helper.
-class FixedGate final : public ReaderGate {
-public:
-    explicit FixedGate(bool allow) : allow_(allow) {}
-    bool TryExtraReader() override { return allow_; }
-    void EndExtraReader() override {}
-    void Pace() override {}
-
-private:
-    const bool allow_;
-};
-
 }  // namespace cli

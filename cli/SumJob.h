@@ -45,7 +45,7 @@ void SumEach(const std::function<std::optional<Item>()>& next,
                                    : SumOf(summer, item.sum.path, item.sum.origin, item.sum.plan);
         },
         emit, [](const Item& item) { return ReadInOrder(item.sum); }, ReadersOf(jobs),
-        [](const SumOutcome& outcome) { return outcome.error == platform::errors::TooManyFiles; });
+        [](const SumOutcome& outcome) { return outcome.ShortOfDescriptors(); });
 }
 
 // Sums each file the walk yields, as the walk yields it; `emit` gets each

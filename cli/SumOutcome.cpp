@@ -108,9 +108,7 @@ SumOutcome Attempt(FileSummer& summer, const std::string& path, NameOrigin origi
 SumOutcome SumOf(FileSummer& summer, const std::string& path, NameOrigin origin,
                  const PartPlan& plan) {
     SumOutcome outcome = Attempt(summer, path, origin, plan);
-    // A file that found no descriptor free is run again once the readers
-    // are fewer: it is done, and counted, when that run ends.
-    if (outcome.error != platform::errors::TooManyFiles) {
+    if (!outcome.ShortOfDescriptors()) {
         ProcessReadCounts().files.fetch_add(1, std::memory_order_relaxed);
     }
     return outcome;

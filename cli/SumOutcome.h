@@ -24,6 +24,9 @@ struct SumOutcome {
     bool Missing() const {
         return error == platform::errors::FileNotFound || error == platform::errors::PathNotFound;
     }
+    // The system had no descriptor to give: the pool runs the file again
+    // with fewer readers, unless it was read alone.
+    bool ShortOfDescriptors() const { return error == platform::errors::TooManyFiles; }
 };
 
 // Sums the file `path` names, or standard input where `path` is the
@@ -31,8 +34,9 @@ struct SumOutcome {
 // that is the program's own output is skipped: read, it would sum output
 // still being written. Memory that cannot be had fails that file only.
 // With a plan of parts, `parts` holds them (and `sum` the whole read).
-// Each file is counted done for the progress line, except one that found no
-// descriptor free: the pool runs that one again with fewer readers.
+// Each file is counted done for the progress line, except one short of
+// descriptors: it is counted when run again (one that fails so even read
+// alone is reported, but not counted).
 SumOutcome SumOf(FileSummer& summer, const std::string& path, NameOrigin origin,
                  const PartPlan& plan = {});
 

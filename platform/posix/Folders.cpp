@@ -55,11 +55,7 @@ bool Stat(const std::string& path, bool followLinks, struct stat& info) {
         return false;
     }
     const bool ok = fstatat(folder, last.c_str(), &info, flags) == 0;
-    if (folder != AT_FDCWD) {
-        const int saved = errno;
-        ::close(folder);  // opened only to look through
-        errno = saved;
-    }
+    posix::CloseKeepingErrno(folder);
     return ok;
 }
 

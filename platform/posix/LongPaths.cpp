@@ -22,6 +22,8 @@ std::size_t PartEnd(const std::string& path, std::size_t from) {
     return slash == std::string::npos || slash < from ? std::string::npos : slash + 1;
 }
 
+}  // namespace
+
 void CloseKeepingErrno(int descriptor) {
     if (descriptor >= 0) {
         const int saved = errno;
@@ -29,8 +31,6 @@ void CloseKeepingErrno(int descriptor) {
         errno = saved;
     }
 }
-
-}  // namespace
 
 int OpenAnyLength(const std::string& path, int flags) {
     if (path.size() < kLongestPart) {
@@ -40,7 +40,7 @@ int OpenAnyLength(const std::string& path, int flags) {
     for (std::size_t from = 0;;) {
         const std::size_t end = PartEnd(path, from);
         if (end == std::string::npos) {
-            CloseKeepingErrno(folder == AT_FDCWD ? -1 : folder);
+            CloseKeepingErrno(folder);
             errno = ENAMETOOLONG;  // one name longer than any file system takes
             return -1;
         }
@@ -48,7 +48,7 @@ int OpenAnyLength(const std::string& path, int flags) {
         const bool last = end == path.size();
         const int next =
             ::openat(folder, part.c_str(), last ? flags : O_PATH | O_DIRECTORY | O_CLOEXEC);
-        CloseKeepingErrno(folder == AT_FDCWD ? -1 : folder);
+        CloseKeepingErrno(folder);
         if (next < 0 || last) {
             return next;
         }

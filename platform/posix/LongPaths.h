@@ -16,4 +16,8 @@ int OpenAnyLength(const std::string& path, int flags);
 // folder part, AT_FDCWD and the name itself.
 int OpenParent(const std::string& path, std::string& last);
 
+// Closes a folder opened only to look through (nothing when `descriptor` is
+// negative, AT_FDCWD among them), keeping errno as the look left it.
+void CloseKeepingErrno(int descriptor);
+
 }  // namespace platform::posix

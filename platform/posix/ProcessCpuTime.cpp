@@ -1,14 +1,8 @@
-#include "platform/ThreadCpuTime.h"
+#include "platform/ProcessCpuTime.h"
 
 #include <time.h>
 
 namespace platform {
-
-std::chrono::nanoseconds ThreadCpuTime() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
 
 std::chrono::nanoseconds ProcessCpuTime() {
     timespec now{};

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cwctype>
+#include <optional>
 #include <string_view>
 
 #include "platform/RuntimeError.h"
@@ -19,17 +20,7 @@ bool StartsWithText(std::wstring_view text, std::wstring_view start) {
 
 // `name` as the system resolves it; `name` itself where it cannot.
 std::wstring FullPath(const std::wstring& name) {
-    const DWORD needed = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) {
-        return name;
-    }
-    std::wstring full(needed, L'\0');
-    const DWORD written = GetFullPathNameW(name.c_str(), needed, full.data(), nullptr);
-    if (written == 0 || written >= needed) {
-        return name;
-    }
-    full.resize(written);
-    return full;
+    return ResolvedPath(name).value_or(name);
 }
 
 // What follows \\?\ or \??\ names a path on a drive (C:\...), a share
@@ -82,6 +73,23 @@ bool PipeIsOffered(const std::wstring& pipe) {
 }
 
 }  // namespace
+
+// The first call asks the length (with the terminating null); the second
+// answers the length written, without it, or more where the name's
+// resolution grew meanwhile (the current folder changed).
+std::optional<std::wstring> ResolvedPath(const std::wstring& name) {
+    const DWORD needed = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) {
+        return std::nullopt;
+    }
+    std::wstring full(needed, L'\0');
+    const DWORD written = GetFullPathNameW(name.c_str(), needed, full.data(), nullptr);
+    if (written == 0 || written >= needed) {
+        return std::nullopt;
+    }
+    full.resize(written);
+    return full;
+}
 
 bool NamesADevice(const std::wstring& name) {
     if (name.starts_with(L"\\\\.\\") || name.starts_with(L"\\\\?\\")) {

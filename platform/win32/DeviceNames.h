@@ -3,9 +3,15 @@
 // names one opens the device, wherever it seems to point. Reading a port
 // or the keyboard waits for good, so readers of files refuse them.
 
+#include <optional>
 #include <string>
 
 namespace platform {
+
+// `name` as the system resolves it (GetFullPathNameW): a full path, with
+// the trailing dots and blanks of its last part gone; nothing where the
+// system cannot resolve it.
+std::optional<std::wstring> ResolvedPath(const std::wstring& name);
 
 // True when the system resolves `name` to a device (\\.\NAME); a device
 // path written out (\\.\ or \\?\) is taken as meant.

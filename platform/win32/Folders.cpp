@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/OsError.h"
+#include "platform/win32/DeviceNames.h"
 #include "platform/win32/EntryKinds.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/Wow64RedirectionOff.h"
@@ -141,17 +142,11 @@ std::string WalkRoot(const std::string& name) {
     if (IsLiteral(name)) {
         return name;
     }
-    const std::wstring wide = ToUtf16(name);
-    const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) {
+    const std::optional<std::wstring> resolved = ResolvedPath(ToUtf16(name));
+    if (!resolved) {
         return name;  // left as given: opening it tells what is wrong
     }
-    std::wstring full(needed, L'\0');
-    const DWORD length = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
-    if (length == 0 || length >= needed) {
-        return name;
-    }
-    full.resize(length);
+    const std::wstring& full = *resolved;
     if (full.rfind(L"\\\\", 0) == 0) {  // \\server\share\... is \\?\UNC\server\share\...
         return "\\\\?\\UNC\\" + FromUtf16(full.substr(2));
     }

@@ -1,4 +1,4 @@
-#include "platform/ThreadCpuTime.h"
+#include "platform/ProcessCpuTime.h"
 
 #include <windows.h>
 
@@ -15,18 +15,8 @@ std::chrono::nanoseconds FromFileTime(const FILETIME& time) {
 
 }  // namespace
 
-// The pseudo handle of the calling thread needs no closing. Should the
-// call fail, the thread reads as idle, and at worst gains company.
-std::chrono::nanoseconds ThreadCpuTime() {
-    FILETIME created{}, exited{}, kernel{}, user{};
-    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) {
-        return {};
-    }
-    return FromFileTime(kernel) + FromFileTime(user);
-}
-
-// The same for the process, through its pseudo handle, which needs no
-// closing either.
+// The process's pseudo handle needs no closing. Should the call fail, the
+// readers read as idle, and at worst a step up is tried, kept only if it pays.
 std::chrono::nanoseconds ProcessCpuTime() {
     FILETIME created{}, exited{}, kernel{}, user{};
     if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) {

@@ -30,7 +30,7 @@ BOOL WINAPI ClearAndPassOn(DWORD event) {
             std::string text(blanks + 2, ' ');
             text.front() = '\r';
             text.back() = '\r';
-            DWORD written = 0;
+            DWORD written = 0;  // a failed write leaves the line; the process ends anyway
             WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
         }
     }
@@ -60,6 +60,8 @@ void ClearLineOnInterrupt(std::FILE* stream, std::size_t blanks) {
     lineBlanks.store(blanks);
     if (blanks > 0) {
         static std::once_flag installed;
+        // Should the system refuse the handler, Ctrl-C only leaves the line
+        // on the screen: nothing the run reads or writes depends on it.
         std::call_once(installed, [] { SetConsoleCtrlHandler(ClearAndPassOn, TRUE); });
     }
 }

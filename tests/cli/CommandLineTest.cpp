@@ -202,7 +202,7 @@ TEST_F(CommandLine, WhatIsThereIsSummedAndEveryFailureReported) {
          0, "-: OK\n1 checked: 1 OK, 0 FAILED, 0 missing\n", ""},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = Shell("export C=" + Quote(CRC32CHECK_PATH) + "; " + c.command);
+        const Outcome outcome = WithProgram(c.command);
         EXPECT_EQ(outcome.status, c.status) << c.what;
         EXPECT_EQ(outcome.out, c.out) << c.what;
         EXPECT_EQ(outcome.err, c.err) << c.what;

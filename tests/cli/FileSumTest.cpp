@@ -17,6 +17,7 @@
 #include "engine/cCRC32.h"
 #include "engine/OrderedPieces.h"
 #include "platform/Utf8Path.h"
+#include "tests/support/ReadBack.h"
 #include "tests/support/ShortReads.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ThreadStarters.h"
@@ -25,6 +26,7 @@ namespace {
 
 using testing_support::Bytes;
 using testing_support::RandomBytes;
+using testing_support::ReadBack;
 
 TEST(FileSum, AFileCutOrGrownAfterItWasOpenedSumsAsItNowIs) {
     constexpr std::size_t kMiB = std::size_t{1} << 20;
@@ -117,15 +119,6 @@ TEST(FileSum, ReadsThatBringAFewBytesStillFillWholePieces) {
                 << "a read at " << read.offset;
         }
     }
-}
-
-std::string ReadBack(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    for (int c; (c = std::fgetc(file)) != EOF;) {
-        text += static_cast<char>(c);
-    }
-    return text;
 }
 
 // With no thread to be had, the program sums every file, large and small,

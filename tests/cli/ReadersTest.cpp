@@ -1,5 +1,7 @@
 // What the readers hold, end to end: no file fails for want of a
-// descriptor, and memory stays within what the manual page states.
+// descriptor, and memory stays within bounds a little looser than the
+// figures the manual page states (16 MiB for a folder of 200,000 entries,
+// 1 MiB for each reader), so that the allocator's slack does not fail them.
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -15,20 +17,16 @@
 #include <vector>
 
 #include "tests/cli/CommandLineFixture.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using testing_support::Bytes;
+using testing_support::kSanitized;
 using testing_support::RandomBytes;
 using testing_support::Slurp;
 using testing_support::TempDir;
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // GNU time (scripts/setup installs it).
 constexpr const char* kTime = "/usr/bin/time";

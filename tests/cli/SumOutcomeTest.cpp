@@ -15,6 +15,8 @@
 #include "cli/Program.h"
 #include "engine/cCRC32.h"
 #include "platform/Buffers.h"
+#include "tests/support/ReadBack.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/TempDir.h"
 
 #ifndef _WIN32
@@ -103,17 +105,10 @@ TEST(SumOutcome, TheRunGoesOnWhenOneFileRunsShortOfMemory) {
         const ShortOfMemory shortOfMemory(1, false);
         status = cli::Run(names, out, err);
     }
-    const auto text = [](std::FILE* file) {
-        std::rewind(file);
-        std::string all;
-        for (int c; (c = std::fgetc(file)) != EOF;) {
-            all += static_cast<char>(c);
-        }
-        std::fclose(file);
-        return all;
-    };
-    const std::string printed = text(out);
-    const std::string problems = text(err);
+    const std::string printed = testing_support::ReadBack(out);
+    const std::string problems = testing_support::ReadBack(err);
+    std::fclose(out);
+    std::fclose(err);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 5) << printed;
     EXPECT_EQ(std::count(problems.begin(), problems.end(), '\n'), 1) << problems;
@@ -141,12 +136,6 @@ TEST(SumOutcome, ANameFoundIsReadOnlyAsARegularFile) {
         EXPECT_EQ(inList.description, "Not a regular file: not read") << path;
     }
 }
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // Every descriptor the process may open is taken, under a lowered limit,
 // until the test is done with the shortage.
@@ -176,7 +165,7 @@ private:
 // A file that found no descriptor free is not done: the pool runs it again
 // with fewer readers, and it is counted for the progress line only then.
 TEST(SumOutcome, AFileShortOfADescriptorIsCountedOnlyWhenItIsRead) {
-    if (kSanitized) {
+    if (testing_support::kSanitized) {
         GTEST_SKIP() << "the sanitizers need descriptors of their own";
     }
     const TempDir dir;

@@ -27,7 +27,7 @@
 namespace testing_support {
 
 // The number a scripted fault raises.
-inline constexpr std::int32_t kDeviceError = 57;
+inline constexpr std::int32_t kDeviceError = platform::errors::DeviceIoError;
 
 // The bytes of a file, served to either side: a fault at one offset the
 // first few times it is read (or always), the helper's reads held until

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/OrderedPieces.h"
 #include "platform/RuntimeError.h"
 #include "platform/Utf8Path.h"
 #include "tests/engine/ScriptedSource.h"
@@ -28,8 +29,8 @@ using testing_support::ThreadsCannotStart;
 using testing_support::ThreadsHeldBack;
 
 constexpr std::size_t kBlock = 8192;
-constexpr std::size_t kPiece = 256 * 1024;
-constexpr std::int32_t kInputPastEnd = 62;
+constexpr std::size_t kPiece = kPieceBytes;
+constexpr std::int32_t kInputPastEnd = platform::errors::InputPastEndOfFile;
 
 class AShortPiece : public testing::TestWithParam<std::size_t> {};
 
@@ -153,7 +154,7 @@ TEST(cBinaryFileStream, AnInterruptWhileReadingStopsAtTheNextPiece) {
     });
     const auto [error, offset] = ReadChecking(stream, data);
     EXPECT_NE(error, 0) << "read to the end after the interrupt";
-    EXPECT_NE(error, 62);
+    EXPECT_NE(error, kInputPastEnd);
     EXPECT_EQ(offset, 4 * kPiece);  // the piece being read when it came, and no more
 }
 

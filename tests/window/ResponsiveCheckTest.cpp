@@ -54,15 +54,6 @@ constexpr double kWatchedMs = 600;
 // first.
 constexpr DWORD kEndlessWait = 200;
 
-// The caption, asked from another thread as any program would.
-std::string CaptionOf(HWND window) {
-    wchar_t text[64] = {};
-    DWORD_PTR copied = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
-                        1000, &copied);
-    return platform::FromUtf16(text);
-}
-
 bool ShowsProgress(const std::string& caption) {
     return caption.rfind("CRC32 - ", 0) == 0 && caption.back() == '%';
 }

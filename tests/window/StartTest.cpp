@@ -17,13 +17,15 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/win32/StartedProgram.h"
 #include "tests/window/BuiltProgram.h"
+#include "tests/window/WindowHarness.h"
 
 namespace {
 
 using namespace testing_support;
 using Clock = std::chrono::steady_clock;
 
-// The window program's command line with `file` as its argument.
+// The window program's command line with `file` as its argument: also the
+// verb's command as the installer registers it, "%1" the item's path.
 std::wstring CommandLineFor(const std::string& file) {
     return L"\"" + platform::ToUtf16(BuiltProgram(WINDOW_PROGRAM)) + L"\" \"" +
            platform::ToUtf16(file) + L"\"";
@@ -67,11 +69,7 @@ TEST(Start, ClosedDuringACheckTheProgramEndsCleanlyAtOnce) {
     ASSERT_NE(window, nullptr);
     bool checking = false;
     for (int attempt = 0; attempt < 1000 && !checking; ++attempt) {
-        wchar_t caption[64] = {};
-        DWORD_PTR copied = 0;
-        SendMessageTimeoutW(window, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(caption),
-                            SMTO_ABORTIFHUNG, 1000, &copied);
-        checking = std::wstring(caption).find(L'%') != std::wstring::npos;
+        checking = CaptionOf(window).find('%') != std::string::npos;
         Sleep(10);
     }
     ASSERT_TRUE(checking);
@@ -80,12 +78,6 @@ TEST(Start, ClosedDuringACheckTheProgramEndsCleanlyAtOnce) {
     EXPECT_EQ(program.ExitCode(10'000), 0);
     std::printf("closed during a check, the process ended %.0f ms later\n",
                 std::chrono::duration<double, std::milli>(Clock::now() - closed).count());
-}
-
-// The verb's command as the installer registers it, "%1" the item's path.
-std::wstring VerbCommandFor(const std::string& item) {
-    return L"\"" + platform::ToUtf16(BuiltProgram(WINDOW_PROGRAM)) + L"\" \"" +
-           platform::ToUtf16(item) + L"\"";
 }
 
 // The name in the started window's box and the first line of text of the
@@ -121,7 +113,7 @@ TEST(Start, AQuotedFolderOrDriveArrivesWithoutItsQuoteAndGetsAFoldersError) {
         std::wstring commandLine;
     } cases[] = {
         {folder, CommandLineFor(folder)},
-        {"C:\\", VerbCommandFor("C:\\")},
+        {"C:\\", CommandLineFor("C:\\")},
     };
     std::string folderError;
     for (const auto& c : cases) {
@@ -137,7 +129,7 @@ TEST(Start, AQuotedFolderOrDriveArrivesWithoutItsQuoteAndGetsAFoldersError) {
         EXPECT_EQ(seen.error, folderError) << "a drive and a folder differ";
     }
     const std::string file = dir.Write("Prüf summe.txt", BytesOf("123456789"));
-    StartedProgram program(VerbCommandFor(file));
+    StartedProgram program(CommandLineFor(file));
     ASSERT_TRUE(program.Started());
     std::vector<std::string> boxes;
     for (int attempt = 0; attempt < 1000 && (boxes.size() < 2 || boxes[1] != "CBF43926");

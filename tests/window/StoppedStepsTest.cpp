@@ -103,14 +103,6 @@ private:
     cBinaryFileStream::SourceOpener previous_;
 };
 
-std::string CaptionOf(HWND window) {
-    wchar_t text[64] = {};
-    DWORD_PTR copied = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
-                        1000, &copied);
-    return platform::FromUtf16(text);
-}
-
 // The caller reads every piece while the helper's first read blocks for
 // good; the check ends at the file's end with the file's figures, and the
 // blocked read, let go, ends on its own once it returns.

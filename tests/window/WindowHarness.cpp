@@ -98,4 +98,12 @@ HGLOBAL MakeDrop(const std::vector<std::string>& paths) {
     return drop;
 }
 
+std::string CaptionOf(HWND window) {
+    wchar_t text[64] = {};
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                        1000, &copied);
+    return platform::FromUtf16(text);
+}
+
 }  // namespace testing_support

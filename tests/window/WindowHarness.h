@@ -57,4 +57,8 @@ private:
 // the window that receives it frees.
 HGLOBAL MakeDrop(const std::vector<std::string>& paths);
 
+// A window's caption, asked from another thread or process as any program
+// would: within a second, or empty from a window that does not answer.
+std::string CaptionOf(HWND window);
+
 }  // namespace testing_support
