@@ -18,6 +18,7 @@
 #include "platform/win32/TextConversion.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/VersionFixtures.h"
+#include "tests/support/win32/DialogDriver.h"
 #include "tests/support/win32/StartedProgram.h"
 #include "tests/window/BuiltProgram.h"
 
@@ -103,58 +104,19 @@ TEST_F(OlderWindows, ALookAlikeNameIsItsOwnFileAndUnicodeNamesAndVersionsAreWhol
     }
 }
 
-// Enumeration callbacks are __stdcall on i686: plain functions.
-struct Search {
-    DWORD process;
-    const wchar_t* className;
-    const wchar_t* text;  // null: any
-    HWND found;
-};
-
-bool Matches(HWND window, const Search& search) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    if (lstrcmpiW(name, search.className) != 0) {
-        return false;
+// A button of the window, found by its text.
+HWND ButtonWithText(HWND window, const wchar_t* text) {
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[16] = {};
+        wchar_t shown[64] = {};
+        GetClassNameW(child, name, 16);
+        GetWindowTextW(child, shown, 64);
+        if (lstrcmpiW(name, L"Button") == 0 && lstrcmpW(shown, text) == 0) {
+            return child;
+        }
     }
-    wchar_t text[64] = {};
-    GetWindowTextW(window, text, 64);
-    return search.text == nullptr || lstrcmpW(text, search.text) == 0;
-}
-
-BOOL CALLBACK TakeTopLevel(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<Search*>(param);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == search->process && IsWindowVisible(window) && Matches(window, *search)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-BOOL CALLBACK TakeChild(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<Search*>(param);
-    if (Matches(window, *search)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND WaitForTopLevel(DWORD process, const wchar_t* className) {
-    Search search{process, className, nullptr, nullptr};
-    for (int attempt = 0; attempt < 1000 && search.found == nullptr; ++attempt) {
-        EnumWindows(&TakeTopLevel, reinterpret_cast<LPARAM>(&search));
-        Sleep(10);
-    }
-    return search.found;
-}
-
-HWND ChildOf(HWND parent, const wchar_t* className, const wchar_t* text) {
-    Search search{0, className, text, nullptr};
-    EnumChildWindows(parent, &TakeChild, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return nullptr;
 }
 
 // Picked in the program's own Open dialog, a name outside the code page is
@@ -167,29 +129,16 @@ TEST_F(OlderWindows, AUnicodeNamePickedInTheDialogIsCheckedAsItIs) {
     ASSERT_TRUE(started.Started());
     const HWND window = started.Window();
     ASSERT_NE(window, nullptr);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    const HWND pick = ChildOf(window, L"Button", L"...");
+    const HWND pick = ButtonWithText(window, L"...");
     ASSERT_NE(pick, nullptr);
     PostMessageW(pick, BM_CLICK, 0, 0);
-    const HWND dialog = WaitForTopLevel(process, L"#32770");
+    const HWND dialog = started.WindowOfClass(L"#32770");
     ASSERT_NE(dialog, nullptr);
-    HWND nameBox = nullptr;
-    if (const HWND combo = GetDlgItem(dialog, 0x47c)) {
-        nameBox = ChildOf(combo, L"Edit", nullptr);
-    }
+    const HWND nameBox = FileNameBox(dialog);
     ASSERT_NE(nameBox, nullptr);
     SendMessageW(nameBox, WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>(platform::ToUtf16(unicodeName).c_str()));
-    HWND ok = nullptr;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr && ok == nullptr;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-        wchar_t name[16] = {};
-        GetClassNameW(child, name, 16);
-        if (GetDlgCtrlID(child) == IDOK && lstrcmpiW(name, L"Button") == 0) {
-            ok = child;
-        }
-    }
+    const HWND ok = FindChild(dialog, L"Button", IDOK);
     ASSERT_NE(ok, nullptr);
     PostMessageW(ok, BM_CLICK, 0, 0);
     const std::vector<std::string> boxes = ResultsOf(started);

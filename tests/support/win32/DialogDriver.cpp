@@ -81,23 +81,6 @@ BOOL CALLBACK TakeMatchingChild(HWND child, LPARAM param) {
     return TRUE;
 }
 
-HWND FindChild(HWND parent, const wchar_t* className, int id) {
-    ChildQuery query{className, id, nullptr};
-    EnumChildWindows(parent, &TakeMatchingChild, reinterpret_cast<LPARAM>(&query));
-    return query.found;
-}
-
-// The file-name box: the Edit inside the combo box 0x47c of the explorer
-// style dialog, or the plain edit 0x480 of the old style.
-HWND FileNameBox(HWND dialog) {
-    if (const HWND combo = GetDlgItem(dialog, 0x47c)) {
-        if (const HWND edit = FindChild(combo, L"Edit", -1)) {
-            return edit;
-        }
-    }
-    return GetDlgItem(dialog, 0x480);
-}
-
 // Answers one dialog; the watcher runs this on its own thread.
 void Respond(const DriverState& state, HWND dialog) {
     if (state.answer == Answer::Confirm && state.typeName) {
@@ -161,6 +144,23 @@ void Arm(Answer answer, bool typeName, const std::string& fileName, int answers 
 }
 
 }  // namespace
+
+HWND FindChild(HWND parent, const wchar_t* className, int id) {
+    ChildQuery query{className, id, nullptr};
+    EnumChildWindows(parent, &TakeMatchingChild, reinterpret_cast<LPARAM>(&query));
+    return query.found;
+}
+
+// The file-name box: the Edit inside the combo box 0x47c of the explorer
+// style dialog, or the plain edit 0x480 of the old style.
+HWND FileNameBox(HWND dialog) {
+    if (const HWND combo = GetDlgItem(dialog, 0x47c)) {
+        if (const HWND edit = FindChild(combo, L"Edit", -1)) {
+            return edit;
+        }
+    }
+    return GetDlgItem(dialog, 0x480);
+}
 
 void ConfirmNextDialogWith(const std::string& fileName) {
     Arm(Answer::Confirm, true, fileName);

@@ -5,6 +5,8 @@
 // thread keeps answering whichever modal loop runs (a notice inside a
 // dialog has its own), where a timer of this thread might not be served.
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -24,5 +26,11 @@ void StopAnsweringDialogs();
 bool DialogWasAnswered();
 // The captions of the dialogs answered since the driver was last armed.
 std::vector<std::string> AnsweredDialogCaptions();
+
+// The first control below `parent` of `className` with the id `id` (-1:
+// any id), at any depth; null if none.
+HWND FindChild(HWND parent, const wchar_t* className, int id);
+// A file dialog's file-name box, in the explorer style or the old one.
+HWND FileNameBox(HWND dialog);
 
 }  // namespace testing_support

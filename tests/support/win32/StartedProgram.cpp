@@ -23,11 +23,8 @@ StartedProgram::~StartedProgram() {
 }
 
 HWND StartedProgram::Window() {
-    for (int attempt = 0; started_ && attempt < 1000 && window_ == nullptr; ++attempt) {
-        EnumWindows(&StartedProgram::TakeIfOurs, reinterpret_cast<LPARAM>(this));
-        if (window_ == nullptr) {
-            Sleep(10);
-        }
+    if (window_ == nullptr) {
+        window_ = WindowOfClass(nullptr);
     }
     return window_;
 }
@@ -37,50 +34,23 @@ std::vector<std::string> StartedProgram::BoxTexts() {
 }
 
 std::vector<std::string> StartedProgram::BoxTexts(HWND window) {
-    boxes_.clear();
-    if (window != nullptr) {
-        EnumChildWindows(window, &StartedProgram::CollectBox, reinterpret_cast<LPARAM>(this));
-    }
-    return boxes_;
+    return TextsOfClass(window, L"Edit");
+}
+
+std::vector<std::string> StartedProgram::StaticTexts(HWND window) {
+    return TextsOfClass(window, L"Static");
 }
 
 HWND StartedProgram::WindowOfClass(const wchar_t* className) {
     wantedClass_ = className;
-    ofClass_ = nullptr;
-    for (int attempt = 0; started_ && attempt < 1000 && ofClass_ == nullptr; ++attempt) {
-        EnumWindows(&StartedProgram::TakeOfClass, reinterpret_cast<LPARAM>(this));
-        if (ofClass_ == nullptr) {
+    found_ = nullptr;
+    for (int attempt = 0; started_ && attempt < 1000 && found_ == nullptr; ++attempt) {
+        EnumWindows(&StartedProgram::TakeIfWanted, reinterpret_cast<LPARAM>(this));
+        if (found_ == nullptr) {
             Sleep(10);
         }
     }
-    return ofClass_;
-}
-
-std::vector<std::string> StartedProgram::StaticTexts(HWND window) {
-    boxes_.clear();
-    if (window != nullptr) {
-        EnumChildWindows(window, &StartedProgram::CollectStatic, reinterpret_cast<LPARAM>(this));
-    }
-    return boxes_;
-}
-
-BOOL CALLBACK StartedProgram::TakeOfClass(HWND window, LPARAM self) {
-    auto* program = reinterpret_cast<StartedProgram*>(self);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t className[64] = {};
-    GetClassNameW(window, className, 64);
-    if (owner == program->process_.dwProcessId && IsWindowVisible(window) &&
-        lstrcmpiW(className, program->wantedClass_) == 0) {
-        program->ofClass_ = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-BOOL CALLBACK StartedProgram::CollectStatic(HWND child, LPARAM self) {
-    CollectTextOfClass(child, reinterpret_cast<StartedProgram*>(self), L"Static");
-    return TRUE;
+    return found_;
 }
 
 long StartedProgram::ExitCode(DWORD timeoutMs) {
@@ -92,35 +62,48 @@ long StartedProgram::ExitCode(DWORD timeoutMs) {
     return static_cast<long>(code);
 }
 
-BOOL CALLBACK StartedProgram::TakeIfOurs(HWND window, LPARAM self) {
+bool StartedProgram::OfWantedClass(HWND window) const {
+    if (wantedClass_ == nullptr) {
+        return true;
+    }
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    return lstrcmpiW(className, wantedClass_) == 0;
+}
+
+BOOL CALLBACK StartedProgram::TakeIfWanted(HWND window, LPARAM self) {
     auto* program = reinterpret_cast<StartedProgram*>(self);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner == program->process_.dwProcessId && IsWindowVisible(window)) {
-        program->window_ = window;
+    if (owner == program->process_.dwProcessId && IsWindowVisible(window) &&
+        program->OfWantedClass(window)) {
+        program->found_ = window;
         return FALSE;
     }
     return TRUE;
 }
 
-BOOL CALLBACK StartedProgram::CollectBox(HWND child, LPARAM self) {
-    CollectTextOfClass(child, reinterpret_cast<StartedProgram*>(self), L"Edit");
-    return TRUE;
+std::vector<std::string> StartedProgram::TextsOfClass(HWND window, const wchar_t* className) {
+    wantedClass_ = className;
+    texts_.clear();
+    if (window != nullptr) {
+        EnumChildWindows(window, &StartedProgram::CollectText, reinterpret_cast<LPARAM>(this));
+    }
+    return texts_;
 }
 
 // Another process's control answers WM_GETTEXT through its own thread; a
 // hung one is given up on rather than waited for.
-void StartedProgram::CollectTextOfClass(HWND child, StartedProgram* program,
-                                        const wchar_t* wantedClass) {
-    wchar_t className[16] = {};
-    GetClassNameW(child, className, 16);
-    if (lstrcmpiW(className, wantedClass) == 0) {
+BOOL CALLBACK StartedProgram::CollectText(HWND child, LPARAM self) {
+    auto* program = reinterpret_cast<StartedProgram*>(self);
+    if (program->OfWantedClass(child)) {
         wchar_t text[1024] = {};
         DWORD_PTR copied = 0;
         SendMessageTimeoutW(child, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text),
                             SMTO_ABORTIFHUNG, 1000, &copied);
-        program->boxes_.push_back(platform::FromUtf16(text));
+        program->texts_.push_back(platform::FromUtf16(text));
     }
+    return TRUE;
 }
 
 }  // namespace testing_support

@@ -28,7 +28,8 @@ public:
     std::vector<std::string> BoxTexts(HWND window);
 
     // Its visible top-level window of `className` ("#32770" for a message
-    // box), once it is there (up to ten seconds); null if none comes.
+    // box; any, where it is null), once it is there (up to ten seconds);
+    // null if none comes.
     HWND WindowOfClass(const wchar_t* className);
     // The texts of the static controls of one of its windows.
     std::vector<std::string> StaticTexts(HWND window);
@@ -37,18 +38,18 @@ public:
     long ExitCode(DWORD timeoutMs);
 
 private:
-    static BOOL CALLBACK TakeIfOurs(HWND window, LPARAM self);
-    static BOOL CALLBACK CollectBox(HWND child, LPARAM self);
-    static BOOL CALLBACK CollectStatic(HWND child, LPARAM self);
-    static void CollectTextOfClass(HWND child, StartedProgram* program, const wchar_t* wantedClass);
-    static BOOL CALLBACK TakeOfClass(HWND window, LPARAM self);
-    const wchar_t* wantedClass_ = nullptr;
-    HWND ofClass_ = nullptr;
+    // Whether `window` is of the class asked for (any, where none is).
+    bool OfWantedClass(HWND window) const;
+    static BOOL CALLBACK TakeIfWanted(HWND window, LPARAM self);
+    std::vector<std::string> TextsOfClass(HWND window, const wchar_t* className);
+    static BOOL CALLBACK CollectText(HWND child, LPARAM self);
 
     PROCESS_INFORMATION process_{};
     bool started_ = false;
-    HWND window_ = nullptr;
-    std::vector<std::string> boxes_;
+    HWND window_ = nullptr;                 // the first visible top-level window, once found
+    const wchar_t* wantedClass_ = nullptr;  // of the search under way
+    HWND found_ = nullptr;
+    std::vector<std::string> texts_;
 };
 
 }  // namespace testing_support
