@@ -23,8 +23,7 @@ fail() { printf 'package_msi: %s\n' "$*" >&2; exit 1; }
 # What Wine does not judge, read from the package's tables: the platform
 # its summary names, the bitness of every component (Windows refuses a
 # 64-bit component in a 32-bit package), the folder and the context.
-table() { msiinfo export "$1" "$2" | tail -n +4 | tr -d '\r'; }
-property() { table "$1" Property | sed -n "s/^$2	//p"; }
+. "$root/tests/package/msi-wine.sh"
 case $(msiinfo suminfo "$msi" | sed -n 's/^Template: //p') in
   'Intel;1033') arch=x86 WINEARCH=win32 bits=0 folder=ProgramFilesFolder ;;
   'x64;1033') arch=x64 WINEARCH=win64 bits=1 folder=ProgramFiles64Folder ;;
@@ -52,24 +51,7 @@ done
   $1 == "InstallValidate" { valid = $3 } END { print cost < set && set < valid }')" = 1 ] ||
   fail "ARPINSTALLLOCATION is not set between CostFinalize and InstallValidate"
 
-work=$(mktemp -d)
-WINEPREFIX="$work/prefix"
-# No menu entries for the host's desktop from the shortcut.
-WINEDLLOVERRIDES="winemenubuilder.exe=d"
-. "$root/scripts/wine-env"
-quiet() { "$@" </dev/null >/dev/null 2>&1; }
-cleanup() {
-  quiet wineserver -k || true
-  quiet wineserver -w || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir "$WINEPREFIX"
-# One server for the whole test, kept until the cleanup ends it.
-quiet wineserver -p
-quiet wineboot -i || fail "cannot make a Wine prefix in $WINEPREFIX"
-quiet wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
-quiet wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f
+make_wine_prefix
 
 # The packages: this build's, its version made again from the same files
 # (the same bytes: the package code and the dates come from what goes in),
@@ -92,23 +74,6 @@ dir='C:\Program Files\CRC32Check\'
 # the Programs and Features entries of both may be in either.
 view=/reg:32 views=/reg:32
 if [ $arch = x64 ]; then view=/reg:64 views='/reg:64 /reg:32'; fi
-uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
-code() { property "$1" ProductCode; }
-# Installs (/i) or removes (/x) a package, logging to $work/msiexec.log.
-msiexec() {
-  quiet wine msiexec "$1" "$(winepath -w "$2")" /qn /l*v "$(winepath -w "$work/msiexec.log")"
-}
-log() { tail -n 15 "$work/msiexec.log" | tr -d '\r'; }
-# A registry value ("" names the key's default), or nothing and a failure.
-value() {
-  if [ -z "$2" ]; then out=$(wine reg query "$1" /ve $view 2>/dev/null); else
-    out=$(wine reg query "$1" /v "$2" $view 2>/dev/null); fi || return 1
-  printf '%s\n' "$out" | tr -d '\r' | sed -n 's/^    .*    REG_[A-Z_]*    //p'
-}
-expect() {  # KEY NAME EXPECTED
-  got=$(value "$1" "$2") || fail "no $1 $2"
-  [ "$got" = "$3" ] || fail "$1 $2 is '$got', not '$3'"
-}
 # The products in Programs and Features: "PRODUCT-CODE VERSION" lines.
 entries() {
   for v in $views; do wine reg query "$uninstall" /s "$v" 2>/dev/null; done | tr -d '\r' | awk '

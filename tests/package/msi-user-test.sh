@@ -22,9 +22,7 @@ fail() { printf 'package_msi_user: %s\n' "$*" >&2; exit 1; }
 [ -n "${DISPLAY:-}" ] || fail "needs a display (xvfb-run -a ...)"
 [ -z "$other" ] || [ -f "$other" ] || fail "$other is missing: build the win32 preset first"
 
-table() { msiinfo export "$1" "$2" | tail -n +4 | tr -d '\r'; }
-property() { table "$1" Property | sed -n "s/^$2	//p"; }
-code() { property "$1" ProductCode; }
+. "$root/tests/package/msi-wine.sh"
 case $(msiinfo suminfo "$msi" | sed -n 's/^Template: //p') in
   'Intel;1033') arch=x86 WINEARCH=win32 bits=0 view=/reg:32 ;;
   'x64;1033') arch=x64 WINEARCH=win64 bits=1 view=/reg:64 ;;
@@ -48,22 +46,7 @@ folders=$(table "$msi" Directory | cut -f1 | grep -v -x -e TARGETDIR -e LocalApp
 [ "$(property "$msi" UpgradeCode)" != "$(property "$machine" UpgradeCode)" ] ||
   fail "the per-user package shares the per-machine one's upgrade code"
 
-work=$(mktemp -d)
-WINEPREFIX="$work/prefix"
-WINEDLLOVERRIDES="winemenubuilder.exe=d"
-. "$root/scripts/wine-env"
-quiet() { "$@" </dev/null >/dev/null 2>&1; }
-cleanup() {
-  quiet wineserver -k || true
-  quiet wineserver -w || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir "$WINEPREFIX"
-quiet wineserver -p
-quiet wineboot -i || fail "cannot make a Wine prefix in $WINEPREFIX"
-quiet wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
-quiet wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f
+make_wine_prefix
 
 next=$(echo "$version" | awk -F . '{ print $1 "." $2 "." $3 + 1 }')
 cp -R "$files" "$work/next-files"
@@ -71,20 +54,6 @@ echo "This is the README of $next." >>"$work/next-files/README.md"
 sh "$maker" "$work/next-files" $arch "$next" "$website" "$work/next.msi" user ||
   fail "cannot make the next version's package"
 
-msiexec() {
-  quiet wine msiexec "$1" "$(winepath -w "$2")" /qn /l*v "$(winepath -w "$work/msiexec.log")"
-}
-log() { tail -n 15 "$work/msiexec.log" | tr -d '\r'; }
-value() {
-  if [ -z "$2" ]; then out=$(wine reg query "$1" /ve $view 2>/dev/null); else
-    out=$(wine reg query "$1" /v "$2" $view 2>/dev/null); fi || return 1
-  printf '%s\n' "$out" | tr -d '\r' | sed -n 's/^    .*    REG_[A-Z_]*    //p'
-}
-expect() {  # KEY NAME EXPECTED
-  got=$(value "$1" "$2") || fail "no $1 $2"
-  [ "$got" = "$3" ] || fail "$1 $2 is '$got', not '$3'"
-}
-uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 # The products in Programs and Features, sorted: "PRODUCT-CODE VERSION".
 entries() {
   for v in /reg:64 /reg:32; do wine reg query "$uninstall" /s "$v" 2>/dev/null; done | tr -d '\r' |
